@@ -1,0 +1,66 @@
+#include "account/account_file.h"
+
+#include "account/cipher.h"
+#include "account/settings_state.h"
+#include "app/text_file.h"
+
+#include <QFile>
+
+namespace pelmora::AccountFile {
+
+namespace {
+
+// The characters of codes 213, 200 and 187 around the marked copies.
+const QString kOpen = QString(QChar(213));
+const QString kClose = QString(QChar(200)) + QChar(187);
+
+QString encrypt(const QString &value)
+{
+    return CipherLibrary::cRUBYencrypt(value, QString::fromLatin1(CipherLibrary::kAccountKey),
+                                       CipherLibrary::kAccountNumber);
+}
+
+QString decrypt(const QString &value)
+{
+    return CipherLibrary::cRUBYdecrypt(value, QString::fromLatin1(CipherLibrary::kAccountKey),
+                                       CipherLibrary::kAccountNumber);
+}
+
+} // namespace
+
+void LoadAccount(SettingsState &settings)
+{
+    const QString path = settings.AppFolder + QString::fromLatin1(kFileName);
+    bool ok = false;
+    const QStringList lines = readTextFileLines(path, &ok);
+    if (!ok) {
+        settings.UserPin.clear();
+        return;
+    }
+    if (lines.size() > 1 && !lines[1].isEmpty())
+        settings.UserPin = decrypt(lines[1]);
+    if (lines.size() > 3 && !lines[3].isEmpty())
+        settings.UserId = decrypt(lines[3]);
+}
+
+bool writeAccountFile(const QString &path, const QString &userId, const QString &userPin)
+{
+    const QString pin = encrypt(userPin);
+    const QString id = encrypt(userId);
+    const QStringList lines = {
+        QStringLiteral("xFv") + kOpen + pin + kClose,
+        pin,
+        QStringLiteral("qwT") + kOpen + id + kClose,
+        id,
+    };
+    return writeTextFileAtomically(path, lines, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool SaveAccount(const SettingsState &settings)
+{
+    if (settings.UserPin.isEmpty())
+        return false;
+    return writeAccountFile(settings.AppFolder + QString::fromLatin1(kFileName), settings.UserId, settings.UserPin);
+}
+
+} // namespace pelmora::AccountFile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace pelmora {
+
+struct SettingsState;
+
+// user.dat: four lines, CR LF; lines 2 and 4 hold the ciphered PIN and user ID,
+// lines 1 and 3 carry the markers around the same values.
+namespace AccountFile {
+
+inline constexpr auto kFileName = "user.dat";
+
+// Fills UserPin and UserId; a missing file leaves UserPin empty and UserId as it was.
+void LoadAccount(SettingsState &settings);
+// Skipped when UserPin is empty. Written atomically, readable by its owner only.
+bool SaveAccount(const SettingsState &settings);
+
+// The file's four lines for a user ID and PIN (used also to write the shipped file).
+bool writeAccountFile(const QString &path, const QString &userId, const QString &userPin);
+
+} // namespace AccountFile
+} // namespace pelmora

@@ -1,0 +1,59 @@
+#include "account/settings_store.h"
+
+#include "account/account_file.h"
+
+namespace pelmora {
+
+QString firstRunMarkerFor(const QString &userId)
+{
+    if (userId == QLatin1String(kSetupPlaceholder))
+        return QStringLiteral("Pelm");
+    if (userId == QLatin1String(kSignUpPlaceholder))
+        return QStringLiteral("User");
+    return {};
+}
+
+Profile settingsProfile(const SettingsState &settings)
+{
+    return Profile(settings.AppFolder + QString::fromLatin1(kSettingsFileName));
+}
+
+QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
+                    const QString &defaultValue)
+{
+    return settingsProfile(settings).read(section, key, defaultValue);
+}
+
+bool WriteSetting(const SettingsState &settings, const QString &section, const QString &key,
+                  const QString &value)
+{
+    return settingsProfile(settings).write(section, key, value);
+}
+
+void loadSettings(SettingsState &s)
+{
+    const Profile profile = settingsProfile(s);
+    s.ProxyAdress = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), QString());
+    s.ProxyPort = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80"));
+    s.Proxy = profile.read(QStringLiteral("TCP"), QStringLiteral("Proxy"), QStringLiteral("0"));
+    s.Sendernumber = profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"),
+                                  QStringLiteral("0000000000"));
+    s.UseHttps = profile.read(QStringLiteral("TCP"), QStringLiteral("HTTPS"), QStringLiteral("0")) == u"1";
+}
+
+void saveSettings(const SettingsState &s)
+{
+    const Profile profile = settingsProfile(s);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("HTTPS"), s.UseHttps ? QStringLiteral("1") : QStringLiteral("0"));
+    profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), s.Sendernumber);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), s.ProxyAdress);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), s.ProxyPort);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("Proxy"), s.useProxy() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+ServiceConfig loadServiceConfig(const SettingsState &settings)
+{
+    return readServiceConfig(settingsProfile(settings));
+}
+
+} // namespace pelmora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "account/profile.h"
+#include "account/service_config.h"
+#include "account/settings_state.h"
+
+namespace pelmora {
+
+inline constexpr auto kSettingsFileName = "pelmora.ini";
+
+// The settings file of an AppFolder.
+Profile settingsProfile(const SettingsState &settings);
+
+// ReadSetting/WriteSetting against AppFolder + "pelmora.ini".
+QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
+                    const QString &defaultValue);
+bool WriteSetting(const SettingsState &settings, const QString &section, const QString &key,
+                  const QString &value);
+
+// Start-up: the five settings in their order, then the account and the marker.
+void loadSettings(SettingsState &settings);
+// The five settings writes in their order (HTTPS, Sendernumber, ProxyAdress, ProxyPort, Proxy).
+void saveSettings(const SettingsState &settings);
+
+ServiceConfig loadServiceConfig(const SettingsState &settings);
+
+} // namespace pelmora

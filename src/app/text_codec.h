@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace pelmora::codec {
+
+// Windows-1252, the code page of files from older installs and of every
+// byte that goes to a phone.
+QString fromWindows1252(const QByteArray &bytes);
+// A character outside Windows-1252 becomes "?".
+QByteArray toWindows1252(const QString &text);
+// The Windows-1252 byte of one character, or '?' when it has none.
+unsigned char windows1252Byte(QChar c);
+
+// A text file's contents: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString decodeTextFile(const QByteArray &bytes);
+
+} // namespace pelmora::codec

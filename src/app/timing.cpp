@@ -1,0 +1,11 @@
+#include "app/timing.h"
+
+namespace pelmora {
+
+Timing &timing()
+{
+    static Timing instance;
+    return instance;
+}
+
+} // namespace pelmora

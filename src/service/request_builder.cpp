@@ -1,0 +1,118 @@
+#include "service/request_builder.h"
+
+#include "account/service_config.h"
+#include "account/settings_state.h"
+
+#include <array>
+#include <utility>
+
+namespace pelmora {
+
+QString Rensa_Nummer(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    return digits;
+}
+
+QString recipientNumberOf(const QString &recipientText)
+{
+    const qsizetype bar = recipientText.indexOf(u'|');
+    if (bar < 0)
+        return recipientText;
+    return recipientText.mid(bar + 2);
+}
+
+QString encodeMessageText(const QString &text)
+{
+    // The order matters: "%" first, and "\" before "\n" is introduced.
+    static const std::array<std::pair<QString, QString>, 9> kReplacements = {{
+        {QStringLiteral("%"), QStringLiteral("%25")},
+        {QStringLiteral("\\"), QStringLiteral("/")},
+        {QStringLiteral("&"), QStringLiteral("%26")},
+        {QStringLiteral("+"), QStringLiteral("%2B")},
+        {QStringLiteral("#"), QStringLiteral("%23")},
+        {QStringLiteral(" "), QStringLiteral("%20")},
+        {QStringLiteral("="), QStringLiteral("%3D")},
+        {QStringLiteral("\r"), QString()},
+        {QStringLiteral("\n"), QStringLiteral("\\n")},
+    }};
+    QString encoded = text;
+    for (const auto &[find, replace] : kReplacements)
+        encoded.replace(find, replace);
+    return encoded;
+}
+
+QString percentEncodeValue(const QString &value)
+{
+    return QString::fromLatin1(value.toUtf8().toPercentEncoding());
+}
+
+QString userDataMessageField(const QString &headerHex, const QString &dataHex)
+{
+    return u'|' + headerHex + u'|' + dataHex;
+}
+
+QString prepareSender(SettingsState &settings, SenderRule rule)
+{
+    if (rule == SenderRule::DigitsOnly)
+        settings.Sendernumber = Rensa_Nummer(settings.Sendernumber);
+    if (settings.Sendernumber.size() <= 1)
+        settings.Sendernumber = QStringLiteral("00000000000");
+    return settings.Sendernumber;
+}
+
+QString prepareRecipient(const QString &recipientNumber, RecipientRule rule)
+{
+    QString number = Rensa_Nummer(recipientNumber);
+    if (rule == RecipientRule::DropDoubleZero && number.startsWith(QStringLiteral("00")))
+        number.remove(0, 2);
+    return number;
+}
+
+ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &settings,
+                                const QString &recipientNumber, const QString &messageField,
+                                SenderRule senderRule, RecipientRule recipientRule, bool flash)
+{
+    const QString number = prepareRecipient(recipientNumber, recipientRule);
+    const QString sender = prepareSender(settings, senderRule);
+    ServiceRequest request;
+    request.url = service.messagePageUrl();
+    request.body = QStringLiteral("N=") + number
+        + QStringLiteral("&UID=") + percentEncodeValue(settings.UserId)
+        + QStringLiteral("&O=") + percentEncodeValue(sender)
+        + QStringLiteral("&PW=") + percentEncodeValue(settings.UserPin)
+        + QStringLiteral("&VER=") + settings.AppVersion
+        + (flash ? QStringLiteral("&M=\\") : QStringLiteral("&M=")) + messageField;
+    return request;
+}
+
+ServiceRequest BuildTextRequest(const ServiceConfig &service, SettingsState &settings,
+                                const QString &recipientNumber, const QString &text)
+{
+    return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),
+                            SenderRule::AsTyped, RecipientRule::DropDoubleZero);
+}
+
+ServiceRequest BuildFlashRequest(const ServiceConfig &service, SettingsState &settings,
+                                 const QString &recipientNumber, const QString &text)
+{
+    return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),
+                            SenderRule::AsTyped, RecipientRule::DropDoubleZero, true);
+}
+
+ServiceRequest buildQueryRequest(const ServiceConfig &service, const QString &userId,
+                                 const QString &userPin, const QString &appVersion)
+{
+    ServiceRequest request;
+    request.url = service.messagePageUrl();
+    request.body = QStringLiteral("UID=") + percentEncodeValue(userId)
+        + QStringLiteral("&PW=") + percentEncodeValue(userPin)
+        + QStringLiteral("&VER=") + appVersion + QStringLiteral("&N=?");
+    return request;
+}
+
+} // namespace pelmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+namespace pelmora {
+
+struct ServiceConfig;
+struct SettingsState;
+
+struct ServiceRequest
+{
+    QString url;
+    QString body;
+};
+
+// Keeps the digits "0" to "9" of its argument, in their order.
+QString Rensa_Nummer(const QString &text);
+
+// The number part of a recipient text: from the second character after the
+// first "|" to the end, or the whole text when it holds no "|".
+QString recipientNumberOf(const QString &recipientText);
+
+// The message field's text encoding: the replacement table in its order.
+QString encodeMessageText(const QString &text);
+
+// Form value encoding for UID, PW and O, so "&", "=" or "#" in a PIN or
+// user name reaches the service whole. Non-ASCII goes as UTF-8.
+QString percentEncodeValue(const QString &value);
+
+// "|" + header + "|" + data: the message field of a Smart Messaging payload.
+QString userDataMessageField(const QString &headerHex, const QString &dataHex);
+
+enum class SenderRule {
+    AsTyped,    // text and flash: the sender may be a name
+    DigitsOnly, // ringtone, logo, group graphic, picture message
+};
+
+enum class RecipientRule {
+    DropDoubleZero, // "00" international prefix is not sent
+    KeepAsIs,       // operator logo and caller group graphic
+};
+
+// Applies the sender rule and the eleven-zero replacement to settings.Sendernumber,
+// which keeps the result until the program ends, and returns it.
+QString prepareSender(SettingsState &settings, SenderRule rule);
+QString prepareRecipient(const QString &recipientNumber, RecipientRule rule);
+
+// The send layout N, UID, O, PW, VER, M; messageField is placed as it is.
+ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &settings,
+                                const QString &recipientNumber, const QString &messageField,
+                                SenderRule senderRule, RecipientRule recipientRule, bool flash = false);
+
+ServiceRequest BuildTextRequest(const ServiceConfig &service, SettingsState &settings,
+                                const QString &recipientNumber, const QString &text);
+ServiceRequest BuildFlashRequest(const ServiceConfig &service, SettingsState &settings,
+                                 const QString &recipientNumber, const QString &text);
+
+// The query layout of the balance and account checks.
+ServiceRequest buildQueryRequest(const ServiceConfig &service, const QString &userId,
+                                 const QString &userPin, const QString &appVersion);
+
+} // namespace pelmora
