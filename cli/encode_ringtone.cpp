@@ -1,0 +1,56 @@
+// pelmora-cli encode ringtone FILE: the message field of an RTTTL ringtone.
+
+#include "command.h"
+
+#include "app/text_codec.h"
+#include "ringtone/ringtone_encoder.h"
+#include "ringtone/ringtone_request.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace pelmora::cli {
+
+namespace {
+
+constexpr auto kUsage = "encode ringtone FILE";
+
+int encodeRingtone(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() != 1) {
+        err << "Usage: pelmora-cli " << kUsage << " (FILE \"-\" reads standard input)\n";
+        return kExitUsage;
+    }
+    const QString path = arguments.first();
+    QFile file;
+    bool opened = false;
+    if (path == u"-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        err << "pelmora-cli: cannot read " << path << ": " << file.errorString() << '\n';
+        return kExitRefused;
+    }
+    const QString text = codec::decodeTextFile(file.readAll());
+
+    RingtoneConversion conversion;
+    const RingtoneResult result = conversion.convertChecked(text);
+    if (!result.ok) {
+        // The message box's text, with its line break as this system writes one.
+        err << refusalMessage(result.refusal).text.replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
+        return kExitRefused;
+    }
+    out << ringtoneMessageField(conversion.RingtoneHex) << '\n';
+    return kExitOk;
+}
+
+const Registration kEncodeRingtone({{QStringLiteral("encode"), QStringLiteral("ringtone")},
+                                    QLatin1String(kUsage), encodeRingtone});
+
+} // namespace
+
+} // namespace pelmora::cli
