@@ -1,0 +1,78 @@
+#include "support/process_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora {
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(PELMORA_FIXTURES_DIR "/ringtone/") + QLatin1String(name);
+}
+
+QByteArray longTune()
+{
+    QByteArray text = ":d=4,o=5,b=63:c";
+    for (int i = 1; i < 83; ++i)
+        text += ",c";
+    return text;
+}
+
+TEST(EncodeRingtoneCliTest, PrintsTheMessageFieldOrTheRefusal)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        QByteArray input;
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    const Case cases[] = {
+        {"file with CR LF line breaks", {fixture("crlf_lines.txt")}, {}, 0,
+         "|010706050415810000|024A3A4D85898C04000B1CA22C2AC30900\n", ""},
+        {"Windows-1252 file", {fixture("title_cp1252.txt")}, {}, 0,
+         "|010706050415810000|024A3A510D859BA404000710922800\n", ""},
+        {"UTF-8 file", {fixture("title_utf8.txt")}, {}, 0,
+         "|010706050415810000|024A3A510D859BA404000710922800\n", ""},
+        {"standard input", {"-"}, "abc:d=4,o=5,b=63:c", 0, "|010706050415810000|024A3A4D85898C04000710922800\n", ""},
+        {"no colon before d=", {"-"}, "d=4,o=5,b=63:c", 1, "", "This is not a RTTTL ringtone!\n"},
+        {"empty input", {"-"}, "", 1, "", "No ringtone!\n"},
+        {"too long", {"-"}, longTune(), 1, "",
+         "Ringtone is too long to send.\nDelete from the end until it fits.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::RunResult r = test::runProgram(
+            QStringLiteral(PELMORA_CLI_PATH), QStringList{"encode", "ringtone"} + c.arguments, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(EncodeRingtoneCliTest, UnreadableFileIsRefused)
+{
+    const test::RunResult r = test::runProgram(QStringLiteral(PELMORA_CLI_PATH),
+                                               {"encode", "ringtone", fixture("no_such_file.txt")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("no_such_file.txt")) << r.err.toStdString();
+}
+
+TEST(EncodeRingtoneCliTest, WrongArgumentCountIsAUsageError)
+{
+    const QStringList argumentLists[] = {{}, {fixture("crlf_lines.txt"), fixture("title_utf8.txt")}};
+    for (const QStringList &arguments : argumentLists) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const test::RunResult r =
+            test::runProgram(QStringLiteral(PELMORA_CLI_PATH), QStringList{"encode", "ringtone"} + arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains("encode ringtone FILE")) << r.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace pelmora

@@ -1,0 +1,429 @@
+#include "ringtone/ringtone_encoder.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+// A small reader of Smart Messaging ringing-tone programming commands, written
+// from the bit layout so it shares nothing with the encoder.
+class BitReader
+{
+public:
+    explicit BitReader(const QString &hex)
+    {
+        for (const QChar c : hex) {
+            const int nibble = QString(c).toInt(nullptr, 16);
+            for (int bit = 3; bit >= 0; --bit)
+                m_bits.push_back((nibble >> bit) & 1);
+        }
+    }
+    int read(int width)
+    {
+        int value = 0;
+        for (int i = 0; i < width; ++i) {
+            if (m_pos >= m_bits.size()) {
+                m_overrun = true;
+                return -1;
+            }
+            value = value * 2 + m_bits[m_pos++];
+        }
+        return value;
+    }
+    // Filler up to the octet boundary must be zeros.
+    bool skipFiller()
+    {
+        while (m_pos % 8 != 0) {
+            if (read(1) != 0)
+                return false;
+        }
+        return true;
+    }
+    bool atEnd() const { return m_pos == m_bits.size(); }
+    bool overrun() const { return m_overrun; }
+
+private:
+    std::vector<int> m_bits;
+    std::size_t m_pos = 0;
+    bool m_overrun = false;
+};
+
+struct DecodedNote
+{
+    int note = 0;     // 0 pause, 1 C ... 12 H
+    int duration = 0; // 0 whole ... 5 thirty-second
+    int specifier = 0;
+    int scale = -1;   // 0 for octave 4 ... 3 for octave 7
+    bool operator==(const DecodedNote &) const = default;
+};
+
+struct DecodedTone
+{
+    std::string title;
+    int tempo = -1;
+    int scaleInstructions = 0;
+    std::vector<DecodedNote> notes;
+};
+
+std::optional<DecodedTone> decode(const QString &hex)
+{
+    BitReader in(hex);
+    DecodedTone tone;
+    if (in.read(8) != 2 || in.read(7) != 0b0100101 || in.read(1) != 0 || in.read(7) != 0b0011101
+        || in.read(3) != 0b001)
+        return std::nullopt;
+    const int titleLength = in.read(4);
+    for (int i = 0; i < titleLength; ++i)
+        tone.title.push_back(static_cast<char>(in.read(8)));
+    if (in.read(8) != 1 || in.read(3) != 0 || in.read(2) != 0 || in.read(4) != 0)
+        return std::nullopt;
+    const int count = in.read(8);
+    int scale = -1;
+    for (int i = 0; i < count; ++i) {
+        switch (in.read(3)) {
+        case 0b100:
+            tone.tempo = in.read(5);
+            break;
+        case 0b010:
+            scale = in.read(2);
+            ++tone.scaleInstructions;
+            break;
+        case 0b001: {
+            DecodedNote note;
+            note.note = in.read(4);
+            note.duration = in.read(3);
+            note.specifier = in.read(2);
+            note.scale = scale;
+            tone.notes.push_back(note);
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    if (!in.skipFiller() || in.read(8) != 0 || !in.atEnd() || in.overrun())
+        return std::nullopt;
+    return tone;
+}
+
+RingtoneResult convert(const QString &text)
+{
+    RingtoneConversion conversion;
+    return conversion.FixaRTTTL(text);
+}
+
+TEST(RingtoneEncoderTest, WorkedExamples)
+{
+    struct Case
+    {
+        QString text;
+        QString hex;
+        QString title;
+        int instructions;
+    };
+    const Case cases[] = {
+        {"abc:d=4,o=5,b=63:c", "024A3A4D85898C04000710922800", "abc", 3},
+        {"abc:d=4,o=5,b=125:8c6,8e6,4g.6", "024A3A4D85898C04000B1CA22C2AC30900", "abc", 5},
+        // Hand-assembled: title length 0000 and no title octets.
+        {":d=4,o=5,b=63:c", "024A3A4004000710922800", "", 3},
+        // Title bytes are Windows-1252: e-acute is E9.
+        {QStringLiteral("Caf\u00e9:d=4,o=5,b=63:c"), "024A3A510D859BA404000710922800", QStringLiteral("Caf\u00e9"), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        RingtoneConversion conversion;
+        const RingtoneResult result = conversion.FixaRTTTL(c.text);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.refusal, RingtoneRefusal::None);
+        EXPECT_EQ(result.hex, c.hex);
+        EXPECT_EQ(result.title, c.title);
+        EXPECT_EQ(conversion.RingtoneHex, c.hex);
+        EXPECT_EQ(conversion.SongTitle, c.title);
+        EXPECT_TRUE(conversion.ToneOK);
+        EXPECT_EQ(conversion.InstructionCount, c.instructions);
+    }
+}
+
+TEST(RingtoneEncoderTest, TablesAndTheirDefaults)
+{
+    struct Case
+    {
+        QString (*table)(const QString &);
+        const char *value;
+        const char *code;
+    };
+    const Case cases[] = {
+        {DurationCode, "1", "000"}, {DurationCode, "2", "001"}, {DurationCode, "4", "010"},
+        {DurationCode, "8", "011"}, {DurationCode, "16", "100"}, {DurationCode, "32", "101"},
+        {DurationCode, "", "010"}, {DurationCode, "3", "010"}, {DurationCode, "64", "010"},
+        {DurationCode, "08", "010"}, {DurationCode, "x", "010"},
+        {NoteCode, "P", "0000"}, {NoteCode, "C", "0001"}, {NoteCode, "C#", "0010"}, {NoteCode, "D", "0011"},
+        {NoteCode, "D#", "0100"}, {NoteCode, "E", "0101"}, {NoteCode, "E#", "0101"}, {NoteCode, "F", "0110"},
+        {NoteCode, "F#", "0111"}, {NoteCode, "G", "1000"}, {NoteCode, "G#", "1001"}, {NoteCode, "A", "1010"},
+        {NoteCode, "A#", "1011"}, {NoteCode, "H", "1100"}, {NoteCode, "B", "1100"}, {NoteCode, "b", "1100"},
+        {NoteCode, "c#", "0010"}, {NoteCode, "", "0000"}, {NoteCode, "B#", "0000"}, {NoteCode, "H#", "0000"},
+        {NoteCode, "X", "0000"},
+        {ScaleCode, "4", "00"}, {ScaleCode, "5", "01"}, {ScaleCode, "6", "10"}, {ScaleCode, "7", "11"},
+        {ScaleCode, "", "01"}, {ScaleCode, "3", "01"}, {ScaleCode, "8", "01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(c.table(QLatin1String(c.value)), QLatin1String(c.code));
+    }
+}
+
+TEST(RingtoneEncoderTest, TempoTakesTheNearestTableValueFasterOnATie)
+{
+    struct Case
+    {
+        const char *bpm;
+        const char *code;
+    };
+    const Case cases[] = {
+        // Every tempo of the table.
+        {"25", "00000"}, {"28", "00001"}, {"31", "00010"}, {"35", "00011"}, {"40", "00100"},
+        {"45", "00101"}, {"50", "00110"}, {"56", "00111"}, {"63", "01000"}, {"70", "01001"},
+        {"80", "01010"}, {"90", "01011"}, {"100", "01100"}, {"112", "01101"}, {"125", "01110"},
+        {"140", "01111"}, {"160", "10000"}, {"180", "10001"}, {"200", "10010"}, {"225", "10011"},
+        {"250", "10100"}, {"285", "10101"}, {"320", "10110"}, {"355", "10111"}, {"400", "11000"},
+        {"450", "11001"}, {"500", "11010"}, {"565", "11011"}, {"635", "11100"}, {"715", "11101"},
+        {"800", "11110"}, {"900", "11111"},
+        // Not a plain number: the default, the code of 63.
+        {"", "01000"}, {"066", "01000"}, {"0120", "01000"}, {"abc", "01000"}, {"12a", "01000"},
+        {"-120", "01000"}, {"1.5", "01000"},
+        // Between table values: the nearest.
+        {"64", "01000"}, {"66", "01000"}, {"67", "01001"}, {"120", "01110"}, {"118", "01101"},
+        {"119", "01110"}, {"10", "00000"}, {"0", "00000"}, {"1000", "11111"}, {"99999999999", "11111"},
+        // Exactly half-way: the faster one.
+        {"33", "00011"}, {"53", "00111"}, {"75", "01010"}, {"150", "10000"}, {"850", "11111"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bpm);
+        EXPECT_EQ(TempoCode(QLatin1String(c.bpm)), QLatin1String(c.code));
+    }
+    // The rule reaches the payload: b=120 sends the code of 125.
+    EXPECT_EQ(convert(QStringLiteral("t:d=4,o=5,b=120:c")).hex, convert(QStringLiteral("t:d=4,o=5,b=125:c")).hex);
+}
+
+TEST(RingtoneEncoderTest, MissingOrMisplacedDefaultsTakeDefaultCodes)
+{
+    const QString reference = convert(QStringLiteral("t:d=4,o=5,b=63:c,8d6")).hex;
+    EXPECT_EQ(convert(QStringLiteral("t:b=100:c,8d6")).hex, reference);
+    // Without commas "d=8" lands in the tempo: duration and octave take their
+    // defaults, and 8 bpm, a plain number, the nearest tempo 25.
+    EXPECT_EQ(convert(QStringLiteral("t:d=8:c,8d6")).hex, convert(QStringLiteral("t:d=4,o=5,b=25:c,8d6")).hex);
+    // Read by position: duration "6" and octave "8" are not in their tables.
+    EXPECT_EQ(convert(QStringLiteral("t:o=6,d=8,b=100:c,8d6")).hex,
+              convert(QStringLiteral("t:d=4,o=5,b=100:c,8d6")).hex);
+}
+
+TEST(RingtoneEncoderTest, DefaultsApplyToNotesWithoutTheirOwn)
+{
+    const auto tone = decode(convert(QStringLiteral("t:d=16,o=7,b=200:c,8d,e4,")).hex);
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(tone->tempo, 18);
+    const std::vector<DecodedNote> expected = {
+        {1, 4, 0, 3},
+        {3, 3, 0, 3},
+        {5, 4, 0, 0},
+        {0, 4, 0, 3}, // the empty final token: a pause of the default duration
+    };
+    EXPECT_EQ(tone->notes, expected);
+}
+
+TEST(RingtoneEncoderTest, OctaveChangesBackAndForthEachGetAScaleInstruction)
+{
+    RingtoneConversion conversion;
+    const RingtoneResult result = conversion.FixaRTTTL(QStringLiteral("t:d=4,o=5,b=63:c,c6,c,c,c7"));
+    ASSERT_TRUE(result.ok);
+    const auto tone = decode(result.hex);
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(tone->scaleInstructions, 4);
+    const std::vector<DecodedNote> expected = {
+        {1, 2, 0, 1}, {1, 2, 0, 2}, {1, 2, 0, 1}, {1, 2, 0, 1}, {1, 2, 0, 3},
+    };
+    EXPECT_EQ(tone->notes, expected);
+    EXPECT_EQ(conversion.InstructionCount, 1 + 5 + 4);
+}
+
+TEST(RingtoneEncoderTest, ThreeDigitDurationReadsItsFirstTwo)
+{
+    const auto tone = decode(convert(QStringLiteral("t:d=4,o=5,b=63:326c,1688d.6")).hex);
+    ASSERT_TRUE(tone.has_value());
+    const std::vector<DecodedNote> expected = {{1, 5, 0, 1}, {3, 4, 1, 2}};
+    EXPECT_EQ(tone->notes, expected);
+}
+
+// Without a title a tune of n notes in one octave has 63 header bits, 17 for
+// the first note and 12 for each further one: 81 further notes fill 1052 bits,
+// 132 octets once padded, 266 digits with the end octet; 82 need 134 octets.
+QString tuneOfNotes(int count)
+{
+    QStringList notes;
+    for (int i = 0; i < count; ++i)
+        notes << QStringLiteral("c");
+    return QStringLiteral(":d=4,o=5,b=63:") + notes.join(u',');
+}
+
+TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
+{
+    RingtoneConversion conversion;
+    const RingtoneResult fits = conversion.FixaRTTTL(tuneOfNotes(82));
+    ASSERT_TRUE(fits.ok);
+    EXPECT_EQ(fits.hex.size(), 266);
+    EXPECT_TRUE(conversion.ToneOK);
+    ASSERT_TRUE(decode(fits.hex).has_value());
+    EXPECT_EQ(decode(fits.hex)->notes.size(), 82u);
+
+    const RingtoneResult tooLong = conversion.FixaRTTTL(QStringLiteral("long") + tuneOfNotes(83));
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_EQ(tooLong.refusal, RingtoneRefusal::TooLong);
+    EXPECT_TRUE(tooLong.hex.isEmpty());
+    EXPECT_TRUE(conversion.RingtoneHex.isEmpty());
+    EXPECT_FALSE(conversion.ToneOK);
+    EXPECT_EQ(conversion.SongTitle, QStringLiteral("long"));
+
+    // The title counts too: one letter more pushes the 82 notes over.
+    EXPECT_EQ(convert(QStringLiteral("x") + tuneOfNotes(82)).refusal, RingtoneRefusal::TooLong);
+    // Far longer: the count field wraps, but the payload is refused anyway.
+    EXPECT_EQ(convert(tuneOfNotes(300)).refusal, RingtoneRefusal::TooLong);
+}
+
+TEST(RingtoneEncoderTest, EmptyTextChangesNothing)
+{
+    RingtoneConversion conversion;
+    ASSERT_TRUE(conversion.FixaRTTTL(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
+    const RingtoneResult result = conversion.FixaRTTTL(QString());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.refusal, RingtoneRefusal::NoRingtone);
+    EXPECT_EQ(conversion.RingtoneHex, QStringLiteral("024A3A4D85898C04000710922800"));
+    EXPECT_EQ(conversion.SongTitle, QStringLiteral("abc"));
+    EXPECT_TRUE(conversion.ToneOK);
+}
+
+TEST(RingtoneEncoderTest, OkButtonChecksAndClearsToneOk)
+{
+    struct Case
+    {
+        QString text;
+        RingtoneRefusal refusal;
+    };
+    const Case cases[] = {
+        {QString(), RingtoneRefusal::NoRingtone},
+        {QStringLiteral("d=4,o=5,b=63:c"), RingtoneRefusal::NotRtttl},
+        {QStringLiteral("Paste the RTTTL ringtone code into this area or click \r\nopen file to get the ringtone "
+                        "\r\nfrom a file.\r\n"),
+         RingtoneRefusal::NotRtttl},
+        {QStringLiteral("x: d=4:c"), RingtoneRefusal::NotRtttl},
+        {QStringLiteral("x:D=4,o=5,b=63:c"), RingtoneRefusal::None},
+        {QStringLiteral("   "), RingtoneRefusal::NotRtttl},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(checkRingtoneText(c.text), c.refusal);
+        RingtoneConversion conversion;
+        ASSERT_TRUE(conversion.convertChecked(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
+        const RingtoneResult result = conversion.convertChecked(c.text);
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_EQ(result.ok, c.refusal == RingtoneRefusal::None);
+        // A refused text leaves nothing that may be sent.
+        EXPECT_EQ(conversion.ToneOK, c.refusal == RingtoneRefusal::None);
+    }
+    RingtoneConversion conversion;
+    ASSERT_TRUE(conversion.convertChecked(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
+    EXPECT_EQ(conversion.convertChecked(tuneOfNotes(83)).refusal, RingtoneRefusal::TooLong);
+    EXPECT_FALSE(conversion.ToneOK);
+}
+
+TEST(RingtoneEncoderTest, RefusalMessages)
+{
+    struct Case
+    {
+        RingtoneRefusal refusal;
+        const char *text;
+        const char *title;
+    };
+    const Case cases[] = {
+        {RingtoneRefusal::NoRingtone, "No ringtone!", "Ringtone?"},
+        {RingtoneRefusal::NotRtttl, "This is not a RTTTL ringtone!", "Ringtone?"},
+        {RingtoneRefusal::TooLong, "Ringtone is too long to send.\r\nDelete from the end until it fits.", "Ringtone"},
+        {RingtoneRefusal::None, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const RingtoneMessageBox box = refusalMessage(c.refusal);
+        EXPECT_EQ(box.text, QLatin1String(c.text));
+        EXPECT_EQ(box.title, QLatin1String(c.title));
+    }
+}
+
+// Every note name, octave, duration and dotted form, written in the ways
+// RTTTL allows, must come back note by note.
+TEST(RingtoneEncoderTest, GeneratedTunesRoundTrip)
+{
+    struct Name
+    {
+        const char *text;
+        int code; // position in P, C, C#, D, D#, E, F, F#, G, G#, A, A#, H
+    };
+    const Name names[] = {
+        {"p", 0}, {"c", 1}, {"c#", 2}, {"D", 3}, {"d#", 4}, {"e", 5}, {"e#", 5}, {"f", 6},
+        {"F#", 7}, {"g", 8}, {"g#", 9}, {"a", 10}, {"a#", 11}, {"b", 12}, {"h", 12},
+    };
+    const char *durations[] = {"1", "2", "4", "8", "16", "32"};
+    const char *octaves[] = {"4", "5", "6", "7"};
+
+    QStringList tokens;
+    std::vector<DecodedNote> expected;
+    int variant = 0;
+    for (const Name &name : names) {
+        for (int o = 0; o < 4; ++o) {
+            for (int d = 0; d < 6; ++d) {
+                for (const bool dotted : {false, true}) {
+                    ++variant;
+                    // Tunes default to d=8,o=6; every other such note leaves them out.
+                    const bool ownDuration = d != 3 || variant % 2 == 0;
+                    const bool ownOctave = o != 2 || variant % 3 == 0;
+                    QString token = ownDuration ? QLatin1String(durations[d]) : QString();
+                    token += QLatin1String(name.text);
+                    if (dotted && variant % 4 < 2)
+                        token += u'.';
+                    if (ownOctave)
+                        token += QLatin1String(octaves[o]);
+                    if (dotted && variant % 4 >= 2)
+                        token += u'.';
+                    tokens << token;
+                    expected.push_back({name.code, d, dotted ? 1 : 0, o});
+                }
+            }
+        }
+    }
+
+    constexpr int kNotesPerTune = 20;
+    for (qsizetype first = 0; first < tokens.size(); first += kNotesPerTune) {
+        const QStringList part = tokens.mid(first, kNotesPerTune);
+        const QString text = QStringLiteral("rt:d=8,o=6,b=140:") + part.join(u',');
+        SCOPED_TRACE(text.toStdString());
+        const RingtoneResult result = convert(text);
+        ASSERT_TRUE(result.ok);
+        const auto tone = decode(result.hex);
+        ASSERT_TRUE(tone.has_value());
+        EXPECT_EQ(tone->title, "rt");
+        EXPECT_EQ(tone->tempo, 15);
+        const std::vector<DecodedNote> want(expected.begin() + first,
+                                            expected.begin() + first + part.size());
+        ASSERT_EQ(tone->notes, want);
+        int changes = 0;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            changes += (i == 0 || want[i].scale != want[i - 1].scale) ? 1 : 0;
+        EXPECT_EQ(tone->scaleInstructions, changes);
+    }
+}
+
+} // namespace
+} // namespace pelmora
