@@ -41,7 +41,9 @@ int encodeRingtone(const QStringList &arguments, QTextStream &out, QTextStream &
     const RingtoneResult result = conversion.convertChecked(text);
     if (!result.ok) {
         // The message box's text, with its line break as this system writes one.
-        err << refusalMessage(result.refusal).text.replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
+        QString message = refusalMessage(result.refusal).text;
+        message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        err << message << '\n';
         return kExitRefused;
     }
     out << ringtoneMessageField(conversion.RingtoneHex) << '\n';
