@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
-  libsodium-dev libcpp-httplib-dev libssl-dev
+  libsodium-dev libcpp-httplib-dev libssl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tinyproxy openssl
   desktop-file-utils appstream dpkg-dev file

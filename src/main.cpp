@@ -1,4 +1,54 @@
-int main()
+#include "account/app_folder.h"
+#include "app/main_window.h"
+#include "app/qt_seams.h"
+#include "app/signal_bridge.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSslCertificate>
+#include <QStandardPaths>
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelmora"));
+    QApplication::setOrganizationName(QStringLiteral("pelmora"));
+    QApplication::setApplicationVersion(QStringLiteral("2.01"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.pelmora.Pelmora"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Sends texts, ringtones and pictures to mobile phones."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("Keep the settings, account and phone book in DIR."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption caOption(QStringLiteral("ca-file"),
+                                      QStringLiteral("Also trust the certificates in FILE (PEM) for HTTPS."),
+                                      QStringLiteral("FILE"));
+    parser.addOption(folderOption);
+    parser.addOption(caOption);
+    parser.process(app);
+
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const pelmora::AppFolderChoice folder = pelmora::chooseAppFolder(
+        parser.value(folderOption), executableFolder,
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        pelmora::installedDataFolder(executableFolder));
+
+    pelmora::QtPrompter prompter;
+    pelmora::QtDesktop desktop;
+    pelmora::MainWindow::Options options;
+    options.appFolder = folder.folder;
+    options.prompter = &prompter;
+    options.desktop = &desktop;
+    if (parser.isSet(caOption))
+        options.trustedCertificates = QSslCertificate::fromPath(parser.value(caOption));
+
+    pelmora::MainWindow window(options);
+    pelmora::SignalBridge signals_;
+    QObject::connect(&signals_, &pelmora::SignalBridge::terminationRequested, &window, &QWidget::close);
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,380 @@
+#include "app/main_window.h"
+
+#include "account/account_file.h"
+#include "account/settings_store.h"
+#include "app/desktop.h"
+#include "app/field_reader.h"
+#include "app/prompter.h"
+#include "app/service_pages.h"
+#include "app/tab_page.h"
+#include "app/text_codec.h"
+#include "app/text_file.h"
+#include "app/timing.h"
+#include "picture/picture_tab.h"
+#include "recipients/recipient_frame.h"
+#include "ringtone/ringtone_tab.h"
+#include "service/network_transfer.h"
+#include "service/transmission.h"
+#include "text/text_tab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTextEdit>
+
+namespace pelmora {
+
+MainWindow::MainWindow(Options options, QWidget *parent)
+    : QMainWindow(parent)
+    , m_prompter(options.prompter)
+    , m_desktop(options.desktop)
+    , m_trustedCertificates(options.trustedCertificates)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    m_settings.AppFolder = options.appFolder;
+    m_service = loadServiceConfig(m_settings);
+
+    if (options.transfer) {
+        m_transfer = options.transfer;
+    } else {
+        auto transfer = std::make_unique<NetworkTransfer>(m_service);
+        transfer->addTrustedCertificates(m_trustedCertificates);
+        m_ownTransfer = std::move(transfer);
+        m_transfer = m_ownTransfer.get();
+    }
+    m_transfer->setObjectName(QStringLiteral("Inet1"));
+    m_transmission = new TransmissionController(*m_transfer, this);
+    m_transmission->setObjectName(QStringLiteral("transmission"));
+
+    m_timer3.setObjectName(QStringLiteral("Timer3"));
+    m_timer3.setSingleShot(true);
+    connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3_Timer);
+
+    buildMenus();
+    buildCentralWidget();
+    connectTransmission();
+    connectRecipients();
+    startUp();
+}
+
+MainWindow::~MainWindow()
+{
+    // The transmission holds a reference to the transfer control; it goes first.
+    delete m_transmission;
+    m_transmission = nullptr;
+}
+
+void MainWindow::buildMenus()
+{
+    const auto addItem = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("MenuFile"));
+    addItem(file, "MnuHistory", tr("Buy &Messages"));
+    m_balanceAction = addItem(file, "MnuBalance", tr("Check &Balance"));
+    addItem(file, "MnuSettings", tr("&Settings"));
+    m_updateAction = addItem(file, "MnuUpdate", tr("&Update Pelmora"));
+    m_updateAction->setEnabled(false);
+    file->addSeparator()->setObjectName(QStringLiteral("Sspace"));
+    QAction *exit = addItem(file, "MenuExit", tr("&Exit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_balanceAction, &QAction::triggered, this, &MainWindow::MnuBalance_Click);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("MnuEdit"));
+    addItem(edit, "MnuCut", tr("Cu&t"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, "MnuCopy", tr("&Copy"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, "MnuPaste", tr("&Paste"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    QMenu *library = menuBar()->addMenu(tr("&Library"));
+    library->setObjectName(QStringLiteral("MenuLibrary"));
+    addItem(library, "MnuRingtoneLib", tr("&Ringtone Library"));
+    addItem(library, "MnuPicturelib", tr("&Picture Library"));
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("MenuHelp"));
+    addItem(help, "MnuHelp", tr("&Help"));
+    addItem(help, "MnuAbout", tr("&About Pelmora"));
+}
+
+void MainWindow::buildCentralWidget()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+
+    m_tabs = new QTabWidget(central);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setAccessibleName(tr("Message kind"));
+
+    m_textTab = new TextTab(*this);
+    m_ringtoneTab = new RingtoneTab(*this);
+    m_pictureTab = new PictureTab(*this);
+    m_pages = {m_textTab, m_ringtoneTab, m_pictureTab};
+    m_tabs->addTab(m_textTab, tr("Instant Message"));
+    m_tabs->addTab(m_ringtoneTab, tr("Ringtone"));
+    m_tabs->addTab(m_pictureTab, tr("Picture"));
+
+    m_sendStatusLabel = new QLabel(tr("Send status:"), central);
+    m_sendStatusLabel->setObjectName(QStringLiteral("lblSendStatus"));
+    m_sendStatusLabel->setAccessibleName(m_sendStatusLabel->text());
+    m_status = new QLabel(central);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setAccessibleName(tr("Send status"));
+    m_balance = new QLabel(central);
+    m_balance->setObjectName(QStringLiteral("lblRetur"));
+    m_balance->setAccessibleName(tr("Balance"));
+    m_balance->hide();
+}
+
+void MainWindow::layoutStatusRow()
+{
+    QWidget *central = centralWidget();
+    const int width = central->width() > 0 ? central->width() : kWidth;
+    const int menuHeight = menuBar()->sizeHint().height();
+    const int statusTop = (m_balanceShown ? kStatusTopWithBalance : kStatusTop) - menuHeight;
+    m_tabs->setGeometry(4, 4, width - 8, kStatusTop - menuHeight - 8);
+    m_sendStatusLabel->setGeometry(8, statusTop, 90, 18);
+    m_status->setGeometry(100, statusTop, width - 108, 18);
+    m_balance->setGeometry(100, kStatusTop - menuHeight, width - 108, 18);
+}
+
+void MainWindow::applyConnectionSettings(TransferControl &transfer) const
+{
+    if (!m_settings.useProxy()) {
+        transfer.setAccessType(TransferControl::AccessType::Direct);
+        return;
+    }
+    transfer.setAccessType(TransferControl::AccessType::NamedProxy);
+    transfer.setProxy(m_settings.proxyText());
+    transfer.setRemotePort(80);
+}
+
+void MainWindow::startUp()
+{
+    // 1. The height without a balance line.
+    setFixedSize(kWidth, kHeight);
+    // 2.-3. AppFolder came with the options; version and caption.
+    m_settings.AppVersion = QString::fromLatin1(kAppVersion);
+    m_transmission->AppVersion = m_settings.AppVersion;
+    setWindowTitle(QStringLiteral("Pelmora ") + m_settings.AppVersion);
+    // 4. The five settings.
+    loadSettings(m_settings);
+    // 5. The transfer control.
+    applyConnectionSettings(*m_transfer);
+    // 6. The account.
+    AccountFile::LoadAccount(m_settings);
+    // 7. Placeholder accounts.
+    m_settings.FirstRunMarker = firstRunMarkerFor(m_settings.UserId);
+    if (m_settings.FirstRunMarker == u"User")
+        m_desktop->openUrl(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), m_settings, m_service));
+    // 8. The phone book, item 0 selected in all three boxes.
+    m_phoneBook.load(m_settings.AppFolder + QString::fromLatin1(kPhoneBookFileName));
+    if (m_phoneBook.count() > 0) {
+        for (TabPage *page : std::as_const(m_pages))
+            page->recipientFrame()->recipientBox()->setCurrentIndex(0);
+    }
+    // 9. The operator list.
+    loadOperatorList();
+    // 10., 12. The picture boxes are sized by the picture tab.
+    // 11. The status line.
+    setStatus(QStringLiteral(" Idle"));
+    layoutStatusRow();
+    // 13. Centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    // 14. A placeholder account gets the preferences half a second later.
+    if (!m_settings.FirstRunMarker.isEmpty()) {
+        m_timer3.setInterval(timing().firstRunDelay);
+        m_timer3.start();
+    }
+    emit loaded();
+}
+
+void MainWindow::loadOperatorList()
+{
+    auto *network = findChild<QComboBox *>(QStringLiteral("cmbNetwork"));
+    OperatorCodes = {QString()};
+    if (network) {
+        network->clear();
+        network->addItem(tr("Choose operator..."));
+    }
+    QFile file(m_settings.AppFolder + QStringLiteral("op.dat"));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const NameCode &record : readNameCodeRecords(codec::decodeTextFile(file.readAll()))) {
+            if (network)
+                network->addItem(record.name);
+            OperatorCodes.append(record.code);
+        }
+    }
+    if (network)
+        network->setCurrentIndex(0);
+}
+
+void MainWindow::Timer3_Timer()
+{
+    m_timer3.stop();
+    emit preferencesRequested();
+}
+
+void MainWindow::setStatus(const QString &status)
+{
+    m_status->setText(status);
+}
+
+QString MainWindow::status() const
+{
+    return m_status->text();
+}
+
+void MainWindow::showBalance(const BalanceLine &line)
+{
+    QPalette palette = m_balance->palette();
+    palette.setColor(QPalette::WindowText, line.red ? Qt::red : Qt::black);
+    m_balance->setPalette(palette);
+    m_balance->setText(line.text);
+    if (!m_balanceShown) {
+        m_balanceShown = true;
+        setFixedSize(width(), kHeightWithBalance);
+    }
+    m_balance->show();
+    layoutStatusRow();
+}
+
+int MainWindow::tabOfKind(const QString &messageKind)
+{
+    if (messageKind == u"Ring")
+        return 1;
+    if (messageKind == u"Bild")
+        return 2;
+    return 0;
+}
+
+void MainWindow::connectTransmission()
+{
+    connect(m_transmission, &TransmissionController::statusChanged, this, &MainWindow::setStatus);
+    connect(m_transmission, &TransmissionController::started, this, &MainWindow::onTransmissionStarted);
+    connect(m_transmission, &TransmissionController::finished, this, &MainWindow::onTransmissionFinished);
+    connect(m_transmission, &TransmissionController::replyInterpreted, this, &MainWindow::onReplyInterpreted);
+    connect(m_transmission, &TransmissionController::beep, this, [this] { m_desktop->beep(); });
+    for (TabPage *page : std::as_const(m_pages))
+        connect(page->cancelButton(), &QPushButton::clicked, m_transmission, &TransmissionController::cancel);
+}
+
+void MainWindow::onTransmissionStarted(const QString &kind)
+{
+    // One transmission at a time: no send or balance check can start meanwhile.
+    for (TabPage *page : std::as_const(m_pages))
+        page->sendButton()->setEnabled(false);
+    m_pages[tabOfKind(kind)]->cancelButton()->setEnabled(true);
+    m_balanceAction->setEnabled(false);
+}
+
+void MainWindow::onTransmissionFinished(const QString &kind)
+{
+    const int own = tabOfKind(kind);
+    m_pages[own]->cancelButton()->setEnabled(false);
+    m_pages[own]->sendButton()->setEnabled(true);
+    for (TabPage *page : std::as_const(m_pages)) {
+        if (page->index() != own)
+            page->refreshSendButton();
+    }
+    m_balanceAction->setEnabled(true);
+}
+
+void MainWindow::onReplyInterpreted(const ReplyOutcome &outcome)
+{
+    showBalance(outcome.balance);
+    if (outcome.newerVersion) {
+        m_prompter->message(this, MessageIcon::None, QString::fromLatin1(kAppTitle),
+                            QString::fromLatin1(kNewVersionText));
+        m_updateAction->setEnabled(true);
+    }
+}
+
+void MainWindow::MnuBalance_Click()
+{
+    const ServiceRequest request = buildQueryRequest(m_service, m_settings.UserId, m_settings.UserPin,
+                                                     m_settings.AppVersion);
+    m_transmission->start(QStringLiteral("Balance"), m_settings.UseHttps, [request] {
+        return QList<ServiceRequest>{request};
+    });
+}
+
+void MainWindow::connectRecipients()
+{
+    // Typing in one box shows the same text in the other two; choosing an
+    // entry from a list copies nothing.
+    for (TabPage *page : std::as_const(m_pages)) {
+        QComboBox *box = page->recipientFrame()->recipientBox();
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, page](const QString &text) {
+            for (TabPage *other : std::as_const(m_pages)) {
+                if (other != page)
+                    other->recipientFrame()->recipientBox()->setEditText(text);
+            }
+        });
+        connect(page->recipientFrame()->deleteButton(), &QAbstractButton::clicked, this,
+                [this, page] { deleteRecipient(page->index()); });
+    }
+}
+
+void MainWindow::deleteRecipient(int tabIndex)
+{
+    if (m_phoneBook.count() == 0)
+        return;
+    const int selected = m_pages[tabIndex]->recipientFrame()->recipientBox()->currentIndex();
+    m_phoneBook.removeAt(selected);
+    for (TabPage *page : std::as_const(m_pages)) {
+        QComboBox *box = page->recipientFrame()->recipientBox();
+        if (m_phoneBook.count() > 0)
+            box->setCurrentIndex(0);
+        else
+            box->setCurrentIndex(-1);
+    }
+}
+
+bool MainWindow::savePhoneBook()
+{
+    return m_phoneBook.save(m_settings.AppFolder + QString::fromLatin1(kPhoneBookFileName));
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::Form_Activate()
+{
+    m_textTab->activate();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Every way of closing writes the phone book back; the close is never refused.
+    savePhoneBook();
+    QCoreApplication::sendPostedEvents();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != this && widget->isVisible())
+            widget->close();
+    }
+    event->accept();
+}
+
+} // namespace pelmora

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "account/service_config.h"
+#include "account/settings_state.h"
+#include "recipients/phone_book.h"
+#include "service/reply.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QSslCertificate>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace pelmora {
+
+class Desktop;
+class Prompter;
+class RingtoneTab;
+class PictureTab;
+class TabPage;
+class TextTab;
+class TransferControl;
+class TransmissionController;
+
+// frmMain: the program. It owns every piece of state that outlives one user
+// action and the one transfer control Inet1 through which every send goes.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString appFolder;                    // ends in "/"
+        Prompter *prompter = nullptr;         // required
+        Desktop *desktop = nullptr;           // required
+        TransferControl *transfer = nullptr;  // null: a network transfer control of our own
+        QList<QSslCertificate> trustedCertificates;
+    };
+
+    static constexpr int kHeight = 6555 / 15;          // twips to pixels
+    static constexpr int kHeightWithBalance = 6860 / 15;
+    static constexpr int kStatusTop = 5640 / 15;
+    static constexpr int kStatusTopWithBalance = 5920 / 15;
+    static constexpr int kWidth = 8400 / 15;
+
+    explicit MainWindow(Options options, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    SettingsState &settings() { return m_settings; }
+    const ServiceConfig &service() const { return m_service; }
+    PhoneBook &phoneBook() { return m_phoneBook; }
+    TransferControl &Inet1() { return *m_transfer; }
+    TransmissionController &transmission() { return *m_transmission; }
+    Prompter &prompter() { return *m_prompter; }
+    Desktop &desktop() { return *m_desktop; }
+    const QList<QSslCertificate> &trustedCertificates() const { return m_trustedCertificates; }
+
+    // Element i belongs to item i of cmbNetwork; element 0 is empty.
+    QStringList OperatorCodes;
+    // The folder the ringtone and picture open dialogs start in.
+    QString LastOpenFolder;
+
+    // Start-up step 5: access type, proxy and remote port from the settings.
+    void applyConnectionSettings(TransferControl &transfer) const;
+
+    void setStatus(const QString &status);
+    QString status() const;
+    // The balance line in black or red; the window grows for it the first time.
+    void showBalance(const BalanceLine &line);
+    bool balanceShown() const { return m_balanceShown; }
+
+    // Writes the phone book back to phone.dat.
+    bool savePhoneBook();
+
+    // Tab of a message kind: "Text" and "Balance" 0, "Ring" 1, "Bild" 2.
+    static int tabOfKind(const QString &messageKind);
+
+    TextTab *textTab() const { return m_textTab; }
+    RingtoneTab *ringtoneTab() const { return m_ringtoneTab; }
+    PictureTab *pictureTab() const { return m_pictureTab; }
+
+    // File > Check Balance.
+    void MnuBalance_Click();
+    void deleteRecipient(int tabIndex);
+
+signals:
+    // After start-up and before the window is first shown.
+    void loaded();
+    // Timer3: a placeholder account gets the preferences dialog.
+    void preferencesRequested();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildCentralWidget();
+    void startUp();
+    void loadOperatorList();
+    void layoutStatusRow();
+    void connectTransmission();
+    void connectRecipients();
+    void onTransmissionStarted(const QString &kind);
+    void onTransmissionFinished(const QString &kind);
+    void onReplyInterpreted(const ReplyOutcome &outcome);
+    void Form_Activate();
+    void Timer3_Timer();
+
+    SettingsState m_settings;
+    ServiceConfig m_service;
+    PhoneBook m_phoneBook;
+    Prompter *m_prompter;
+    Desktop *m_desktop;
+    std::unique_ptr<TransferControl> m_ownTransfer;
+    TransferControl *m_transfer;
+    QList<QSslCertificate> m_trustedCertificates;
+    TransmissionController *m_transmission;
+
+    QTabWidget *m_tabs = nullptr;
+    TextTab *m_textTab = nullptr;
+    RingtoneTab *m_ringtoneTab = nullptr;
+    PictureTab *m_pictureTab = nullptr;
+    QList<TabPage *> m_pages;
+    QLabel *m_sendStatusLabel = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_balance = nullptr;
+    QAction *m_balanceAction = nullptr;
+    QAction *m_updateAction = nullptr;
+    QTimer m_timer3;
+    bool m_balanceShown = false;
+    bool m_phoneBookSaved = false;
+};
+
+} // namespace pelmora

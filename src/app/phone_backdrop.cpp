@@ -1,0 +1,57 @@
+#include "app/phone_backdrop.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelmora {
+
+namespace {
+
+constexpr QSize kPhoneSize(150, 250);
+
+} // namespace
+
+QRect phoneDisplayRect()
+{
+    return {22, 46, 106, 92};
+}
+
+QColor phoneDisplayColour()
+{
+    return {123, 157, 130};
+}
+
+QPixmap phoneBackdrop()
+{
+    QPixmap pixmap(kPhoneSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath body;
+    body.addRoundedRect(QRectF(4, 4, kPhoneSize.width() - 8, kPhoneSize.height() - 8), 28, 28);
+    p.fillPath(body, QColor(52, 60, 74));
+    p.setPen(QPen(QColor(30, 34, 42), 2));
+    p.drawPath(body);
+
+    // Earpiece.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 22, 28));
+    p.drawRoundedRect(QRectF(55, 22, 40, 6), 3, 3);
+
+    // Display with its bezel.
+    const QRect display = phoneDisplayRect();
+    p.setBrush(QColor(25, 28, 35));
+    p.drawRoundedRect(display.adjusted(-5, -5, 5, 5), 6, 6);
+    p.fillRect(display, phoneDisplayColour());
+
+    // Keypad: three columns of four keys.
+    p.setBrush(QColor(88, 98, 116));
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col)
+            p.drawRoundedRect(QRectF(30 + col * 33, 158 + row * 20, 24, 13), 5, 5);
+    }
+    return pixmap;
+}
+
+} // namespace pelmora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace pelmora {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// Message boxes and the file-open dialog. Tests use a recording double that
+// answers as told and keeps every title, text and icon.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    virtual MessageAnswer message(QWidget *parent, MessageIcon icon, const QString &title, const QString &text,
+                                  MessageButtons buttons = MessageButtons::Ok) = 0;
+    // The chosen file, or empty text when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &folder,
+                                 const QString &filter) = 0;
+};
+
+// The program's name, the title of a message box shown without its own.
+inline constexpr auto kAppTitle = "Pelmora";
+
+} // namespace pelmora

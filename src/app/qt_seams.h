@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/desktop.h"
+#include "app/prompter.h"
+
+namespace pelmora {
+
+class QtPrompter final : public Prompter
+{
+public:
+    MessageAnswer message(QWidget *parent, MessageIcon icon, const QString &title, const QString &text,
+                          MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &folder,
+                         const QString &filter) override;
+};
+
+class QtDesktop final : public Desktop
+{
+public:
+    bool openUrl(const QUrl &url) override;
+    void beep() override;
+    bool raiseWindow(const QString &titlePrefix) override;
+};
+
+} // namespace pelmora

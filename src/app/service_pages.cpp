@@ -1,0 +1,31 @@
+#include "app/service_pages.h"
+
+#include "account/service_config.h"
+#include "account/settings_state.h"
+#include "service/request_builder.h"
+
+namespace pelmora {
+
+QUrl servicePageUrl(const QString &page, const SettingsState &settings, const ServiceConfig &service)
+{
+    // The libraries spell the PIN key "PW", the other pages "PWD".
+    const bool library = page == QLatin1String(ServicePage::kPictureLibrary)
+        || page == QLatin1String(ServicePage::kRingtoneLibrary);
+    QString query;
+    if (page == QLatin1String(ServicePage::kSignUp))
+        query = QStringLiteral("UType=New&AssetNum=PLMR02&");
+    query += QStringLiteral("UID=") + percentEncodeValue(settings.UserId)
+        + (library ? QStringLiteral("&PW=") : QStringLiteral("&PWD=")) + percentEncodeValue(settings.UserPin)
+        + QStringLiteral("&Ver=") + percentEncodeValue(settings.AppVersion);
+
+    const bool https = settings.UseHttps;
+    const int port = https ? service.HttpsPort : service.HttpPort;
+    QString authority = service.Host;
+    if (port != (https ? 443 : 80))
+        authority += u':' + QString::number(port);
+    const QString text = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + authority + u'/' + page
+        + u'?' + query;
+    return QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
+}
+
+} // namespace pelmora

@@ -1,0 +1,53 @@
+#include "app/tab_page.h"
+
+#include "app/main_window.h"
+#include "recipients/recipient_frame.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+TabPage::TabPage(MainWindow &window, int index, QWidget *parent)
+    : QWidget(parent)
+    , m_window(window)
+    , m_index(index)
+{
+}
+
+QPushButton *TabPage::sendButton() const
+{
+    return m_recipients ? m_recipients->sendButton() : nullptr;
+}
+
+QPushButton *TabPage::cancelButton() const
+{
+    return m_recipients ? m_recipients->cancelButton() : nullptr;
+}
+
+void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
+                                const QString &sendCaption)
+{
+    m_recipients = new RecipientFrame(m_index, title, m_window.phoneBook(), sendButtonName, sendCaption, this);
+    layout->addWidget(m_recipients);
+}
+
+void TabPage::addCommonButtons(QVBoxLayout *layout, QWidget *extra)
+{
+    auto *row = new QHBoxLayout;
+    auto *buy = new QPushButton(tr("Buy Messages"), this);
+    buy->setObjectName(QStringLiteral("cmdBuy_") + QString::number(m_index));
+    buy->setAccessibleName(buy->text());
+    auto *help = new QPushButton(tr("Help"), this);
+    help->setObjectName(QStringLiteral("cmdHelp_") + QString::number(m_index));
+    help->setAccessibleName(help->text());
+    row->addWidget(buy);
+    if (extra)
+        row->addWidget(extra);
+    row->addStretch(1);
+    row->addWidget(help);
+    layout->addLayout(row);
+}
+
+} // namespace pelmora

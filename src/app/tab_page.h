@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace pelmora {
+
+class MainWindow;
+class RecipientFrame;
+
+// One tab of the main window: its own controls, the shared recipient frame
+// and the "Buy Messages" and "Help" buttons of its index.
+class TabPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TabPage(MainWindow &window, int index, QWidget *parent = nullptr);
+
+    int index() const { return m_index; }
+    RecipientFrame *recipientFrame() const { return m_recipients; }
+    QPushButton *sendButton() const;
+    QPushButton *cancelButton() const;
+
+    // Applies the tab's own rule for its send button (never while a
+    // transmission is under way).
+    virtual void refreshSendButton() = 0;
+
+protected:
+    // Creates the recipient frame and the Buy/Help row under the given layout.
+    void addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
+                           const QString &sendCaption);
+    void addCommonButtons(QVBoxLayout *layout, QWidget *extra = nullptr);
+
+    MainWindow &m_window;
+
+private:
+    int m_index;
+    RecipientFrame *m_recipients = nullptr;
+};
+
+} // namespace pelmora

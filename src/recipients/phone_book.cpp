@@ -1,0 +1,49 @@
+#include "recipients/phone_book.h"
+
+#include "app/text_file.h"
+
+#include <QFileInfo>
+
+namespace pelmora {
+
+void PhoneBook::load(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    bool ok = false;
+    const QStringList lines = readTextFileLines(path, &ok);
+    if (ok)
+        setStringList(lines);
+}
+
+bool PhoneBook::save(const QString &path) const
+{
+    return writeTextFileAtomically(path, stringList());
+}
+
+void PhoneBook::append(const QString &entry)
+{
+    const int row = rowCount();
+    insertRows(row, 1);
+    setData(index(row), entry);
+}
+
+bool PhoneBook::removeAt(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    return removeRows(row, 1);
+}
+
+QString PhoneBook::entry(int row) const
+{
+    return data(index(row), Qt::DisplayRole).toString();
+}
+
+QString composePhoneBookEntry(const QString &name, const QString &countryCode, const QString &area,
+                              const QString &phone)
+{
+    return name + QStringLiteral(" | ") + countryCode + u' ' + area + u' ' + phone;
+}
+
+} // namespace pelmora

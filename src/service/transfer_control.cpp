@@ -1,0 +1,1 @@
+#include "service/transfer_control.h"

@@ -1,0 +1,169 @@
+#include "text/text_tab.h"
+
+#include "app/main_window.h"
+#include "app/phone_backdrop.h"
+#include "app/prompter.h"
+#include "recipients/recipient_frame.h"
+#include "service/request_builder.h"
+#include "service/transmission.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+TextTab::TextTab(MainWindow &window, QWidget *parent)
+    : TabPage(window, 0, parent)
+    , m_phone(new QLabel(this))
+    , m_preview(new QLabel(m_phone))
+    , m_text(new QPlainTextEdit(this))
+    , m_counter(new QLineEdit(this))
+    , m_flash(new QCheckBox(tr("Send as flash"), this))
+{
+    setObjectName(QStringLiteral("tabMessage"));
+
+    m_phone->setObjectName(QStringLiteral("picPhoneMess"));
+    m_phone->setPixmap(phoneBackdrop());
+    m_phone->setFixedSize(m_phone->pixmap().size());
+    m_phone->setAccessibleName(tr("Message preview"));
+    m_preview->setObjectName(QStringLiteral("lblMsg"));
+    m_preview->setGeometry(phoneDisplayRect().adjusted(3, 2, -3, -2));
+    m_preview->setWordWrap(true);
+    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setAccessibleName(tr("Message preview"));
+    QFont small = m_preview->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_preview->setFont(small);
+    m_preview->setText(QStringLiteral("Your Message  here ..."));
+
+    m_text->setObjectName(QStringLiteral("txtMsg"));
+    m_text->setAccessibleName(tr("Message"));
+    m_text->setTabChangesFocus(true);
+    m_text->setPlainText(QString::fromLatin1(kMessagePlaceholder));
+
+    m_counter->setObjectName(QStringLiteral("txtChrNo"));
+    m_counter->setReadOnly(true);
+    m_counter->setAccessibleName(tr("Characters in message"));
+    m_counter->setText(QStringLiteral("0 characters in message (160)"));
+
+    m_flash->setObjectName(QStringLiteral("chkFlash"));
+    m_flash->setAccessibleName(m_flash->text());
+
+    auto *clear = new QPushButton(tr("Clear Message"), this);
+    clear->setObjectName(QStringLiteral("cmdClearMSG"));
+    clear->setAccessibleName(clear->text());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("framePhoneMess"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_phone);
+    top->addWidget(frame);
+    auto *editor = new QVBoxLayout;
+    editor->addWidget(m_text, 1);
+    editor->addWidget(m_counter);
+    auto *options = new QHBoxLayout;
+    options->addWidget(m_flash);
+    options->addStretch(1);
+    options->addWidget(clear);
+    editor->addLayout(options);
+    top->addLayout(editor, 1);
+    layout->addLayout(top, 1);
+    addRecipientFrame(layout, tr("Send Message To"), QStringLiteral("cmdSendMess"), tr("Send Instant Message Now"));
+    addCommonButtons(layout);
+
+    connect(m_text->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int charsAdded) { enforceLimit(position, charsAdded); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, &TextTab::txtMsg_Change);
+    connect(clear, &QPushButton::clicked, this, &TextTab::cmdClearMSG_Click);
+    connect(sendButton(), &QPushButton::clicked, this, &TextTab::cmdSendMess_Click);
+}
+
+int TextTab::countedLength(const QString &text)
+{
+    return static_cast<int>(text.size() + text.count(u'\n'));
+}
+
+void TextTab::enforceLimit(int position, int charsAdded)
+{
+    if (m_trimming || charsAdded <= 0)
+        return;
+    // Typing and pasting alike: what does not fit is dropped from the end of
+    // the insertion, as a text box with a length limit does.
+    int excess = countedLength(m_text->toPlainText()) - kMaxLength;
+    if (excess <= 0)
+        return;
+    m_trimming = true;
+    QTextCursor cursor(m_text->document());
+    int end = position + charsAdded;
+    while (excess > 0 && end > position) {
+        cursor.setPosition(end - 1);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        excess -= cursor.selectedText() == QChar(QChar::ParagraphSeparator) ? 2 : 1;
+        cursor.removeSelectedText();
+        --end;
+    }
+    m_trimming = false;
+}
+
+void TextTab::txtMsg_Change()
+{
+    if (m_trimming)
+        return;
+    const QString text = m_text->toPlainText();
+    const int length = countedLength(text);
+    m_preview->setText(text);
+    m_counter->setText(QString::number(length) + QStringLiteral(" characters in message (160)"));
+    refreshSendButton();
+}
+
+void TextTab::refreshSendButton()
+{
+    // Never re-enabled while a transmission is under way.
+    sendButton()->setEnabled(countedLength(m_text->toPlainText()) > 0 && !m_window.transmission().busy());
+}
+
+void TextTab::activate()
+{
+    m_text->selectAll();
+    m_text->setFocus();
+    txtMsg_Change();
+}
+
+void TextTab::cmdClearMSG_Click()
+{
+    m_text->clear();
+    m_text->setFocus();
+}
+
+void TextTab::cmdSendMess_Click()
+{
+    if (m_window.transmission().busy())
+        return;
+    const QString recipient = recipientFrame()->recipientText();
+    if (recipient.isEmpty()) {
+        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+        return;
+    }
+    const QString number = recipientNumberOf(recipient);
+    const QString text = m_text->toPlainText();
+    const bool flash = m_flash->isChecked();
+    MainWindow &window = m_window;
+    window.transmission().start(QStringLiteral("Text"), window.settings().UseHttps, [&window, number, text, flash] {
+        const ServiceRequest request = flash
+            ? BuildFlashRequest(window.service(), window.settings(), number, text)
+            : BuildTextRequest(window.service(), window.settings(), number, text);
+        return QList<ServiceRequest>{request};
+    });
+}
+
+} // namespace pelmora

@@ -1,0 +1,109 @@
+#include "account/account_file.h"
+#include "account/cipher.h"
+#include "account/settings_state.h"
+#include "support/temp_folder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+using pelmora::test::TempFolder;
+
+namespace {
+
+TEST(Cipher, RoundTripsWithoutLineBreaksAndFreshNonce)
+{
+    const QString key = QString::fromLatin1(CipherLibrary::kAccountKey);
+    for (const QString &value : {QStringLiteral("1234"), QStringLiteral("p&ss=w#rd"), QStringLiteral("Jörgen Öst"),
+                                 QString()}) {
+        const QString ciphered = CipherLibrary::cRUBYencrypt(value, key, 5);
+        EXPECT_FALSE(ciphered.contains(u'\r') || ciphered.contains(u'\n'));
+        EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, key, 5), value);
+    }
+    EXPECT_NE(CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5),
+              CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5));
+    const QString ciphered = CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5);
+    EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, QStringLiteral("other"), 5), QString());
+    EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, key, 6), QString());
+}
+
+TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
+{
+    TempFolder folder;
+    SettingsState saved;
+    saved.AppFolder = folder.path();
+    saved.UserId = QStringLiteral("anna");
+    saved.UserPin = QStringLiteral("12&34");
+    ASSERT_TRUE(AccountFile::SaveAccount(saved));
+
+    const QByteArray bytes = folder.read(QStringLiteral("user.dat"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 5); // four lines, each ended by CR LF
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QString line1 = QString::fromUtf8(lines[0]).chopped(1);
+    const QString line3 = QString::fromUtf8(lines[2]).chopped(1);
+    const QString end = QString(QChar(200)) + QChar(187);
+    EXPECT_TRUE(line1.startsWith(QStringLiteral("xFv") + QChar(213)));
+    EXPECT_TRUE(line1.endsWith(end));
+    EXPECT_TRUE(line3.startsWith(QStringLiteral("qwT") + QChar(213)));
+    EXPECT_TRUE(line3.endsWith(end));
+    EXPECT_EQ(line1.mid(4).chopped(2), QString::fromUtf8(lines[1]).chopped(1));
+
+    EXPECT_EQ(QFile::permissions(folder.file(QStringLiteral("user.dat")))
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+
+    SettingsState loaded;
+    loaded.AppFolder = folder.path();
+    AccountFile::LoadAccount(loaded);
+    EXPECT_EQ(loaded.UserId, QStringLiteral("anna"));
+    EXPECT_EQ(loaded.UserPin, QStringLiteral("12&34"));
+}
+
+TEST(AccountFile, EmptyPinLeavesTheFileUntouched)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("user.dat"), "old");
+    SettingsState s;
+    s.AppFolder = folder.path();
+    s.UserId = QStringLiteral("anna");
+    EXPECT_FALSE(AccountFile::SaveAccount(s));
+    EXPECT_EQ(folder.read(QStringLiteral("user.dat")), QByteArray("old"));
+}
+
+TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
+{
+    TempFolder folder;
+    SettingsState s;
+    s.AppFolder = folder.path();
+    s.UserId = QStringLiteral("kept");
+    s.UserPin = QStringLiteral("gone");
+    AccountFile::LoadAccount(s); // no file
+    EXPECT_EQ(s.UserId, QStringLiteral("kept"));
+    EXPECT_EQ(s.UserPin, QString());
+
+    const QString good = CipherLibrary::cRUBYencrypt(QStringLiteral("anna"), QString::fromLatin1(CipherLibrary::kAccountKey), 5);
+    folder.write(QStringLiteral("user.dat"), ("x\r\nnot-a-cipher\r\ny\r\n" + good + "\r\n").toUtf8());
+    SettingsState damaged;
+    damaged.AppFolder = folder.path();
+    AccountFile::LoadAccount(damaged);
+    EXPECT_EQ(damaged.UserPin, QString());
+    EXPECT_EQ(damaged.UserId, QStringLiteral("anna"));
+
+    folder.write(QStringLiteral("user.dat"), "x\r\n");
+    SettingsState shortFile;
+    shortFile.AppFolder = folder.path();
+    AccountFile::LoadAccount(shortFile);
+    EXPECT_EQ(shortFile.UserId, QString());
+    EXPECT_EQ(shortFile.UserPin, QString());
+}
+
+TEST(AccountFile, PlaceholderMarkers)
+{
+    EXPECT_EQ(firstRunMarkerFor(QStringLiteral("username")), QStringLiteral("User"));
+    EXPECT_EQ(firstRunMarkerFor(QStringLiteral("dadivorovoz")), QStringLiteral("Pelm"));
+    EXPECT_EQ(firstRunMarkerFor(QStringLiteral("Username")), QString());
+    EXPECT_EQ(firstRunMarkerFor(QStringLiteral("anna")), QString());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "account/profile.h"
+#include "account/settings_store.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using pelmora::Profile;
+using pelmora::test::TempFolder;
+
+namespace {
+
+struct ReadCase
+{
+    const char *name;
+    const char *file;
+    const char *section;
+    const char *key;
+    const char *defaultValue;
+    const char *expected;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ProfileRead, ReadsAsTheProfileFunctionsDid)
+{
+    const ReadCase &c = GetParam();
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"), c.file);
+    const Profile profile(folder.file(QStringLiteral("pelmora.ini")));
+    EXPECT_EQ(profile.read(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.defaultValue)),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"PlainValue", "[TCP]\r\nProxyPort=8080\r\n", "TCP", "ProxyPort", "80", "8080"},
+        ReadCase{"SectionAndKeyIgnoreCase", "[tcp]\r\nproxyport=8080\r\n", "TCP", "ProxyPort", "80", "8080"},
+        ReadCase{"BlanksAroundRemoved", "[TCP]\r\n  ProxyPort  =   8080   \r\n", "TCP", "ProxyPort", "80", "8080"},
+        ReadCase{"OnePairOfQuotesRemoved", "[Userinfo]\r\nSendernumber=\"My Name\"\r\n", "Userinfo",
+                 "Sendernumber", "0000000000", "My Name"},
+        ReadCase{"EmptyValueIsNotTheDefault", "[TCP]\r\nProxyPort=\r\n", "TCP", "ProxyPort", "80", ""},
+        ReadCase{"AbsentKeyGivesDefault", "[TCP]\r\nProxy=1\r\n", "TCP", "ProxyPort", "80", "80"},
+        ReadCase{"KeyOfAnotherSectionIsAbsent", "[Userinfo]\r\nProxyPort=9\r\n", "TCP", "ProxyPort", "80", "80"},
+        ReadCase{"NoFileGivesDefault", "", "TCP", "HTTPS", "0", "0"},
+        ReadCase{"WindowsCodePageFile", "[Userinfo]\r\nSendernumber=J\xf6rgen\r\n", "Userinfo", "Sendernumber",
+                 "", "J\xc3\xb6rgen"},
+        ReadCase{"LfOnlyLineEnds", "[TCP]\nHTTPS=1\n", "TCP", "HTTPS", "0", "1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Profile, LongValueComesBackCutTo127Characters)
+{
+    TempFolder folder;
+    const QString value(200, u'7');
+    const Profile profile(folder.file(QStringLiteral("pelmora.ini")));
+    ASSERT_TRUE(profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), value));
+    EXPECT_EQ(profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), QString()), value.left(127));
+}
+
+TEST(Profile, WritingCreatesFileAndSectionAndKeepsEveryOtherLine)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"),
+                 "; my notes\r\n[Service]\r\nHost=127.0.0.1\r\n\r\n[TCP]\r\nproxyport = 3128\r\nProxy=0\r\n");
+    const Profile profile(folder.file(QStringLiteral("pelmora.ini")));
+    ASSERT_TRUE(profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("8080")));
+    ASSERT_TRUE(profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), QStringLiteral("4670")));
+    ASSERT_TRUE(profile.write(QStringLiteral("Service"), QStringLiteral("SiteName"), QStringLiteral("Demo")));
+    EXPECT_EQ(folder.read(QStringLiteral("pelmora.ini")),
+              QByteArray("; my notes\r\n[Service]\r\nHost=127.0.0.1\r\nSiteName=Demo\r\n\r\n[TCP]\r\nProxyPort=8080\r\n"
+                         "Proxy=0\r\n[Userinfo]\r\nSendernumber=4670\r\n"));
+
+    TempFolder empty;
+    const Profile fresh(empty.file(QStringLiteral("pelmora.ini")));
+    ASSERT_TRUE(fresh.write(QStringLiteral("TCP"), QStringLiteral("HTTPS"), QStringLiteral("1")));
+    EXPECT_EQ(empty.read(QStringLiteral("pelmora.ini")), QByteArray("[TCP]\r\nHTTPS=1\r\n"));
+}
+
+TEST(Settings, OnlyExactlyOneSwitchesHttpsOn)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"1", true}, {"1 ", true /* blanks around a value are not part of it */}, {"true", false},
+        {"yes", false}, {"2", false}, {"", false}};
+    for (const auto &[value, https] : cases) {
+        TempFolder folder;
+        folder.write(QStringLiteral("pelmora.ini"), QByteArray("[TCP]\r\nHTTPS=") + value + "\r\n");
+        pelmora::SettingsState settings;
+        settings.AppFolder = folder.path();
+        pelmora::loadSettings(settings);
+        EXPECT_EQ(settings.UseHttps, https) << value;
+    }
+}
+
+TEST(Settings, DefaultsWithoutFileAndOrderedWrites)
+{
+    TempFolder folder;
+    pelmora::SettingsState settings;
+    settings.AppFolder = folder.path();
+    pelmora::loadSettings(settings);
+    EXPECT_EQ(settings.ProxyAdress, QString());
+    EXPECT_EQ(settings.ProxyPort, QStringLiteral("80"));
+    EXPECT_EQ(settings.Proxy, QStringLiteral("0"));
+    EXPECT_EQ(settings.Sendernumber, QStringLiteral("0000000000"));
+    EXPECT_FALSE(settings.UseHttps);
+
+    settings.UseHttps = true;
+    settings.Sendernumber = QStringLiteral("Anna");
+    settings.ProxyAdress = QStringLiteral("proxy.local");
+    settings.ProxyPort = QStringLiteral("3128");
+    settings.Proxy = QStringLiteral("1");
+    pelmora::saveSettings(settings);
+    EXPECT_EQ(folder.read(QStringLiteral("pelmora.ini")),
+              QByteArray("[TCP]\r\nHTTPS=1\r\nProxyAdress=proxy.local\r\nProxyPort=3128\r\nProxy=1\r\n"
+                         "[Userinfo]\r\nSendernumber=Anna\r\n"));
+}
+
+TEST(Settings, ServiceSectionIsReadWithDefaults)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"), "[service]\r\nhost=127.0.0.1\r\nHttpPort=8080\r\nHttpsPort=oops\r\n");
+    pelmora::SettingsState settings;
+    settings.AppFolder = folder.path();
+    const pelmora::ServiceConfig service = pelmora::loadServiceConfig(settings);
+    EXPECT_EQ(service.Host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(service.HttpPort, 8080);
+    EXPECT_EQ(service.HttpsPort, 443);
+    EXPECT_EQ(service.SiteName, pelmora::ServiceConfig().SiteName);
+    EXPECT_EQ(service.messagePageUrl(), QStringLiteral("http://127.0.0.1/sms/sms.asp"));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "account/service_config.h"
+#include "account/settings_state.h"
+#include "service/request_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+
+namespace {
+
+TEST(RensaNummer, KeepsOnlyDigitsInOrder)
+{
+    EXPECT_EQ(Rensa_Nummer(QStringLiteral("+1 (714) 555-1234")), QStringLiteral("17145551234"));
+    EXPECT_EQ(Rensa_Nummer(QStringLiteral("Home | no number")), QString());
+    EXPECT_EQ(Rensa_Nummer(QString()), QString());
+    EXPECT_EQ(Rensa_Nummer(QStringLiteral("٣4")), QStringLiteral("4")); // only ASCII digits count
+}
+
+TEST(RecipientNumber, FromTheSecondCharacterAfterTheFirstBar)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Anna | 46 70 1234567", "46 70 1234567"},
+        {"17145551234", "17145551234"},
+        {"Anna|46701234567", "6701234567"}, // no blank after the bar: the first digit is lost
+        {"Anna |", ""},
+        {"Anna | x | 123", "x | 123"},
+    };
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(recipientNumberOf(QString::fromUtf8(text)), QString::fromUtf8(number)) << text;
+}
+
+TEST(MessageText, ReplacementTableInItsOrder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"50% off", "50%25%20off"},
+        {"a\\b", "a/b"},
+        {"Tom & Jerry", "Tom%20%26%20Jerry"},
+        {"1+1=2", "1%2B1%3D2"},
+        {"#1", "%231"},
+        {"Hello\r\nworld", "Hello\\nworld"},
+        {"lone\rCR", "loneCR"},
+        {"line\nfeed", "line\\nfeed"},
+        {"%26", "%2526"},
+        {"Why? Åsa", "Why?%20Åsa"},
+        {"Your Message here ...\n", "Your%20Message%20here%20...\\n"},
+    };
+    for (const auto &[text, encoded] : cases)
+        EXPECT_EQ(encodeMessageText(QString::fromUtf8(text)), QString::fromUtf8(encoded)) << text;
+}
+
+TEST(FormValues, PercentEncodedSoTheFormStaysWhole)
+{
+    EXPECT_EQ(percentEncodeValue(QStringLiteral("a&b=c+d#e f%")), QStringLiteral("a%26b%3Dc%2Bd%23e%20f%25"));
+    EXPECT_EQ(percentEncodeValue(QStringLiteral("Jörg")), QStringLiteral("J%C3%B6rg"));
+    EXPECT_EQ(percentEncodeValue(QStringLiteral("demo_1.2-x~")), QStringLiteral("demo_1.2-x~"));
+}
+
+class Builders : public ::testing::Test
+{
+protected:
+    Builders()
+    {
+        service.Host = QStringLiteral("sms.example");
+        settings.UserId = QStringLiteral("anna");
+        settings.UserPin = QStringLiteral("12&34");
+        settings.Sendernumber = QStringLiteral("Anna B");
+    }
+    ServiceConfig service;
+    SettingsState settings;
+};
+
+TEST_F(Builders, TextAndFlashSendLayout)
+{
+    const ServiceRequest text = BuildTextRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("Hi there"));
+    EXPECT_EQ(text.url, QStringLiteral("http://sms.example/sms/sms.asp"));
+    EXPECT_EQ(text.body, QStringLiteral("N=4670123&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=Hi%20there"));
+
+    const ServiceRequest flash = BuildFlashRequest(service, settings, QStringLiteral("46701"), QStringLiteral("Hi"));
+    EXPECT_EQ(flash.body, QStringLiteral("N=46701&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=\\Hi"));
+    EXPECT_EQ(settings.Sendernumber, QStringLiteral("Anna B")); // a sender name is kept for texts
+}
+
+TEST_F(Builders, RecipientAndSenderRules)
+{
+    settings.Sendernumber = QStringLiteral("+46 (70) 1");
+    ServiceRequest r = buildSendRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("|01|AA"),
+                                        SenderRule::DigitsOnly, RecipientRule::KeepAsIs);
+    EXPECT_EQ(r.body, QStringLiteral("N=004670123&UID=anna&O=46701&PW=12%2634&VER=2.01&M=|01|AA"));
+    EXPECT_EQ(settings.Sendernumber, QStringLiteral("46701"));
+
+    // One character or none becomes eleven zeros, and stays so.
+    for (const char *sender : {"", "7", "x7y"}) {
+        settings.Sendernumber = QString::fromUtf8(sender);
+        r = buildSendRequest(service, settings, QStringLiteral("46701"), QStringLiteral("x"), SenderRule::DigitsOnly,
+                             RecipientRule::DropDoubleZero);
+        EXPECT_TRUE(r.body.contains(QStringLiteral("&O=00000000000&"))) << sender;
+        EXPECT_EQ(settings.Sendernumber, QStringLiteral("00000000000"));
+    }
+    settings.Sendernumber = QStringLiteral("A");
+    BuildTextRequest(service, settings, QStringLiteral("1"), QStringLiteral("x"));
+    EXPECT_EQ(settings.Sendernumber, QStringLiteral("00000000000"));
+}
+
+TEST_F(Builders, QueryLayout)
+{
+    const ServiceRequest q = buildQueryRequest(service, QStringLiteral("anna"), QStringLiteral("p=w"), QStringLiteral("2.01"));
+    EXPECT_EQ(q.url, QStringLiteral("http://sms.example/sms/sms.asp"));
+    EXPECT_EQ(q.body, QStringLiteral("UID=anna&PW=p%3Dw&VER=2.01&N=?"));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "app/timing.h"
+#include "service/transmission.h"
+#include "support/recording_seams.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+using pelmora::test::FakeTransfer;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Lifecycle : public ::testing::Test
+{
+protected:
+    Lifecycle()
+    {
+        saved = timing();
+        timing().replyTick = 5ms;
+        timing().timeoutTicks = 20;
+        timing().restoreWait = 40ms;
+        timing().partPause = 20ms;
+        QObject::connect(&controller, &TransmissionController::statusChanged,
+                         [this](const QString &s) { statuses.append(s); });
+        QObject::connect(&controller, &TransmissionController::finished, [this](const QString &k) { finished.append(k); });
+        QObject::connect(&controller, &TransmissionController::beep, [this] { ++beeps; });
+    }
+    ~Lifecycle() override { timing() = saved; }
+
+    bool startText()
+    {
+        return controller.start(QStringLiteral("Text"), false, [] {
+            return QList<ServiceRequest>{{QStringLiteral("http://h/sms/sms.asp"), QStringLiteral("N=1&M=x")}};
+        });
+    }
+    bool waitIdle() { return QTest::qWaitFor([this] { return !controller.busy(); }, 5000); }
+
+    Timing saved;
+    FakeTransfer transfer;
+    TransmissionController controller{transfer};
+    QStringList statuses;
+    QStringList finished;
+    int beeps = 0;
+};
+
+TEST_F(Lifecycle, ReplyEndsInResultThenIdle)
+{
+    ASSERT_TRUE(startText());
+    ASSERT_EQ(transfer.requests.size(), 1);
+    EXPECT_EQ(transfer.requests[0].operation, QStringLiteral("POST"));
+    EXPECT_EQ(transfer.requests[0].headers, QStringLiteral("Content-type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_EQ(transfer.requests[0].protocol, TransferControl::Protocol::Http);
+    EXPECT_FALSE(startText()); // one transmission at a time
+    transfer.reply(QStringLiteral("01,12,2.01"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
+    EXPECT_TRUE(controller.busy()); // the result stays readable
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(statuses, QStringList({QStringLiteral(" Connecting..."), QStringLiteral(" Sending message..."),
+                                     QStringLiteral(" Message sent to phone"), QStringLiteral(" Idle")}));
+    EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(controller.TransferDone);
+    EXPECT_FALSE(controller.TransferFailed);
+}
+
+TEST_F(Lifecycle, ErrorCodeMarksFailedAndRestoresOnce)
+{
+    ASSERT_TRUE(startText());
+    transfer.reply(QStringLiteral("99,5,2.01"));
+    EXPECT_TRUE(controller.TransferFailed);
+    ASSERT_TRUE(waitIdle());
+    QTest::qWait(100);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(statuses.mid(2), QStringList({QStringLiteral(" Invalid Username or PIN"), QStringLiteral(" Idle")}));
+}
+
+TEST_F(Lifecycle, TransferErrorShowsCodeAndText)
+{
+    ASSERT_TRUE(startText());
+    transfer.fail(1, QStringLiteral("Connection refused"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Error: 1:Connection refused"));
+    EXPECT_EQ(transfer.cancels, 1); // still executing: cancelled
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(controller.status(), QStringLiteral(" Idle"));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(Lifecycle, TimeoutOnTheTwentyFirstTickThenLateReplyIsStillShown)
+{
+    ASSERT_TRUE(startText());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.status() == QStringLiteral(" No response from server"); }, 5000));
+    EXPECT_EQ(transfer.cancels, 0); // the request itself is not cancelled
+    EXPECT_TRUE(controller.TransferFailed);
+    ASSERT_TRUE(waitIdle());
+    transfer.reply(QStringLiteral("01,7,2.01"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
+    EXPECT_FALSE(controller.busy());
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(Lifecycle, TimeoutCountsTicks)
+{
+    timing().replyTick = 1000ms; // ticks are driven by hand below
+    ASSERT_TRUE(startText());
+    auto *timer2 = controller.findChild<QTimer *>(QStringLiteral("Timer2"));
+    ASSERT_NE(timer2, nullptr);
+    EXPECT_EQ(timer2->interval(), 1000);
+    for (int tick = 1; tick <= 20; ++tick)
+        QMetaObject::invokeMethod(timer2, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(controller.TimeoutTicks(), 20);
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending message..."));
+    QMetaObject::invokeMethod(timer2, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(controller.status(), QStringLiteral(" No response from server"));
+    EXPECT_EQ(controller.TimeoutTicks(), 0);
+}
+
+TEST_F(Lifecycle, CancelAbortsAndRestores)
+{
+    ASSERT_TRUE(startText());
+    controller.cancel();
+    EXPECT_EQ(controller.status(), QStringLiteral(" Cancelled."));
+    EXPECT_EQ(transfer.cancels, 1);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
+}
+
+TEST_F(Lifecycle, ReplyInThreePiecesIsAssembled)
+{
+    ASSERT_TRUE(startText());
+    const QString reply = QStringLiteral("01,12,2.01") + QString(2100, u' ');
+    transfer.reply(reply);
+    EXPECT_EQ(transfer.chunkReads, 4); // 1024 + 1024 + 62 and the empty end
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
+}
+
+TEST_F(Lifecycle, PictureMessagePartsWithPauses)
+{
+    const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
+                                         {QStringLiteral("u"), QStringLiteral("p2")},
+                                         {QStringLiteral("u"), QStringLiteral("p3")}};
+    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), true, [&] { return parts; }, QStringLiteral("PicMess")));
+    EXPECT_EQ(transfer.requests.last().protocol, TransferControl::Protocol::Https);
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending part 1 of 3"));
+    transfer.reply(QStringLiteral("01,9,2.01"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" part 1 sent to phone"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.requests.size() == 2; }, 5000));
+    EXPECT_EQ(transfer.requests[1].data, QStringLiteral("p2"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending part 2 of 3"));
+    transfer.reply(QStringLiteral("01,8,2.01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.requests.size() == 3; }, 5000));
+    transfer.reply(QStringLiteral("01,7,2.01"));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Picture message sent to phone"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(finished, QStringList{QStringLiteral("Bild")});
+}
+
+TEST_F(Lifecycle, CancelDuringPartTwoSendsNoPartThree)
+{
+    const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
+                                         {QStringLiteral("u"), QStringLiteral("p2")},
+                                         {QStringLiteral("u"), QStringLiteral("p3")}};
+    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), false, [&] { return parts; }, QStringLiteral("PicMess")));
+    transfer.reply(QStringLiteral("01,9,2.01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.requests.size() == 2; }, 5000));
+    controller.cancel();
+    ASSERT_TRUE(waitIdle());
+    QTest::qWait(60);
+    EXPECT_EQ(transfer.requests.size(), 2);
+}
+
+TEST_F(Lifecycle, ErrorCodeInPartOneStopsTheMessage)
+{
+    const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
+                                         {QStringLiteral("u"), QStringLiteral("p2")},
+                                         {QStringLiteral("u"), QStringLiteral("p3")}};
+    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), false, [&] { return parts; }, QStringLiteral("PicMess")));
+    transfer.reply(QStringLiteral("98,0,2.01"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(transfer.requests.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/desktop.h"
+#include "app/prompter.h"
+#include "service/transfer_control.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+namespace pelmora::test {
+
+struct ShownMessage
+{
+    MessageIcon icon;
+    QString title;
+    QString text;
+    MessageButtons buttons;
+};
+
+// Answers message boxes and file dialogs as told, and keeps what was shown.
+class RecordingPrompter final : public Prompter
+{
+public:
+    MessageAnswer message(QWidget *parent, MessageIcon icon, const QString &title, const QString &text,
+                          MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &folder,
+                         const QString &filter) override;
+
+    QList<ShownMessage> messages;
+    std::deque<MessageAnswer> answers;       // next answers; Yes/Ok when empty
+
+    struct FileDialog
+    {
+        QString title;
+        QString folder;
+        QString filter;
+    };
+    QList<FileDialog> fileDialogs;
+    std::deque<QString> files;               // next chosen files; "" = cancel
+    // Runs while a message box is "open", e.g. to check the state behind it.
+    std::function<void(const ShownMessage &)> onMessage;
+};
+
+class RecordingDesktop final : public Desktop
+{
+public:
+    bool openUrl(const QUrl &url) override;
+    void beep() override { ++beeps; }
+    bool raiseWindow(const QString &titlePrefix) override;
+
+    QList<QUrl> openedUrls;
+    QStringList raisedWindows;
+    int beeps = 0;
+    bool openSucceeds = true;
+};
+
+// A transfer control that the test drives by hand.
+class FakeTransfer final : public TransferControl
+{
+public:
+    void Execute(const QString &url, const QString &operation, const QString &data,
+                 const QString &headers) override;
+    int ResponseCode() const override { return responseCode; }
+    QString ResponseInfo() const override { return responseInfo; }
+    QString GetChunk(int size) override;
+    void Cancel() override;
+    bool StillExecuting() const override { return executing; }
+
+    // Completes the request in flight with this body.
+    void reply(const QString &body);
+    // Fails it with this code and text.
+    void fail(int code, const QString &info);
+
+    struct Request
+    {
+        QString url;
+        QString operation;
+        QString data;
+        QString headers;
+        Protocol protocol;
+    };
+    QList<Request> requests;
+    int cancels = 0;
+    int chunkReads = 0;
+    bool executing = false;
+    int responseCode = 0;
+    QString responseInfo;
+
+private:
+    QString m_body;
+    qsizetype m_pos = 0;
+};
+
+} // namespace pelmora::test
