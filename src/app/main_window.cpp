@@ -63,6 +63,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     buildCentralWidget();
     connectTransmission();
     connectRecipients();
+    connectAccountCommands();
+    connectShellCommands();
     startUp();
 }
 

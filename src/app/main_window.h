@@ -102,6 +102,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Wiring of the commands of each room, each in the room's own file.
+    void connectAccountCommands();   // src/account/account_commands.cpp
+    void connectShellCommands();     // src/app/shell_commands.cpp
     void buildMenus();
     void buildCentralWidget();
     void startUp();
