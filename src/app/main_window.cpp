@@ -55,6 +55,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_transmission = new TransmissionController(*m_transfer, this);
     m_transmission->setObjectName(QStringLiteral("transmission"));
 
+    m_timer3.setParent(this);
     m_timer3.setObjectName(QStringLiteral("Timer3"));
     m_timer3.setSingleShot(true);
     connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3_Timer);
