@@ -1,0 +1,42 @@
+#include "picture/operator_list.h"
+
+#include "app/field_reader.h"
+#include "app/text_codec.h"
+#include "picture/picture_texts.h"
+
+#include <QFile>
+
+namespace pelmora {
+
+OperatorList operatorListFromText(const QString &text)
+{
+    OperatorList list;
+    list.names.append(QString::fromLatin1(picturetext::kChooseOperator));
+    list.OperatorCodes.append(QString());
+    for (const NameCode &record : readNameCodeRecords(text)) {
+        list.names.append(record.name);
+        list.OperatorCodes.append(record.code);
+    }
+    return list;
+}
+
+OperatorList readOperatorList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return operatorListFromText(QString());
+    return operatorListFromText(codec::decodeTextFile(file.readAll()));
+}
+
+int chosenOperatorIndex(const OperatorList &list, int selectedIndex, const QString &comboText)
+{
+    if (selectedIndex > 0 && selectedIndex < list.names.size() && list.names.at(selectedIndex) == comboText)
+        return selectedIndex;
+    for (int i = 1; i < list.names.size(); ++i) {
+        if (list.names.at(i) == comboText)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace pelmora

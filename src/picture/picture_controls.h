@@ -1,0 +1,40 @@
+#pragma once
+
+namespace pelmora {
+
+// The three ways of sending a picture: optOperator, OptGroupgraphic, OptPicMess.
+enum class PictureSendKind {
+    OperatorLogo,
+    GroupGraphic,
+    PictureMessage,
+};
+
+// What the picture tab's controls show; the tab only applies it.
+struct PictureControls
+{
+    bool optOperatorEnabled = false;
+    bool OptGroupgraphicEnabled = false;
+    bool OptPicMessEnabled = false;
+    PictureSendKind selected = PictureSendKind::OperatorLogo;
+    bool cmbNetworkEnabled = false;
+    bool cmdPMtextVisible = false;
+    bool Picture2Visible = false;
+    bool cmdSendPicEnabled = false;
+
+    friend bool operator==(const PictureControls &, const PictureControls &) = default;
+};
+
+// Start-up: nothing loaded, nothing can be sent, Operator Logo selected.
+PictureControls initialPictureControls();
+
+// After a picture of pictureHeight rows (14 or 28) was loaded into the buffer,
+// from the state the controls were in. A 28-row picture selects Picture Message
+// and disables the two other kinds; a 14-row picture enables all three and
+// keeps the selection.
+PictureControls controlsAfterLoad(const PictureControls &current, int pictureHeight);
+
+// The shared click handler of the three options: the operator combo only for
+// an operator logo, the text button only for a picture message.
+PictureControls controlsForOption(const PictureControls &current, PictureSendKind selected);
+
+} // namespace pelmora

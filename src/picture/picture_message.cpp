@@ -1,0 +1,104 @@
+#include "picture/picture_message.h"
+
+#include "app/text_codec.h"
+#include "picture/picture_buffer.h"
+#include "picture/picture_texts.h"
+#include "picture/smart_messaging.h"
+
+#include <QRandomGenerator>
+
+namespace pelmora {
+
+namespace {
+
+// Smart Messaging picture message: version, then items of type, 16-bit
+// length and data.
+constexpr int kPictureMessageVersion = 0x30;
+constexpr int kItemText = 0x00;
+constexpr int kItemOtaBitmap = 0x02;
+// OTA header (4 octets) and 72 x 28 pixels (252 octets).
+constexpr int kOtaBitmapItemLength = 4 + kLargePictureBits / 8;
+
+} // namespace
+
+bool pictureMessageTextFits(const QString &text)
+{
+    return text.size() <= kPictureMessageTextLimit;
+}
+
+QString pictureMessageCounterText(int characters)
+{
+    return QString::number(characters) + QString::fromLatin1(picturetext::kTextCounterSuffix);
+}
+
+QString centredPictureMessageBits(const QString &pictureBits)
+{
+    if (pictureBits.size() != kSmallPictureBits)
+        return pictureBits;
+    const QString whiteRows(kPictureWidth * (kLargePictureHeight - kSmallPictureHeight) / 2, u'0');
+    return whiteRows + pictureBits + whiteRows;
+}
+
+QString pictureMessageBody(const QString &pictureBits, const QString &text)
+{
+    using namespace smartmsg;
+    QString body = hexOctet(kPictureMessageVersion);
+    if (!text.isEmpty()) {
+        const QByteArray bytes = codec::toWindows1252(text);
+        body += hexOctet(kItemText) + hexWord(int(bytes.size())) + QString::fromLatin1(bytes.toHex().toUpper());
+    }
+    body += hexOctet(kItemOtaBitmap) + hexWord(kOtaBitmapItemLength) + otaBitmapHeader(kLargePictureHeight)
+        + pictureBitsToHex(centredPictureMessageBits(pictureBits));
+    return body;
+}
+
+std::array<QString, kPictureMessageParts> splitPictureMessageBody(const QString &body)
+{
+    return {body.mid(0, kPictureMessagePartChars), body.mid(kPictureMessagePartChars, kPictureMessagePartChars),
+            body.mid(2 * kPictureMessagePartChars)};
+}
+
+int drawReferenceNumber(QRandomGenerator &random)
+{
+    return 1 + int(random.bounded(255));
+}
+
+PictureMessage preparePictureMessage(const QString &pictureBits, const QString &text, QRandomGenerator &random)
+{
+    PictureMessage message;
+    message.parts = splitPictureMessageBody(pictureMessageBody(pictureBits, text));
+    message.reference = drawReferenceNumber(random);
+    return message;
+}
+
+PictureMessage preparePictureMessage(const QString &pictureBits, const QString &text)
+{
+    return preparePictureMessage(pictureBits, text, *QRandomGenerator::global());
+}
+
+QString pictureMessageHeaderHex(int reference, int partIndex)
+{
+    using namespace smartmsg;
+    const QString udh = hexOctet(kIeiConcat8) + hexOctet(kIeiConcat8Length) + hexOctet(reference)
+        + hexOctet(kPictureMessageParts) + hexOctet(partIndex + 1)
+        + hexOctet(kIeiPort16) + hexOctet(kIeiPort16Length) + hexWord(kPortPictureMessage)
+        + hexWord(kOriginatorPort);
+    const int udhLength = int(udh.size() / 2);
+    return hexOctet(kServiceHeaderOctet) + hexOctet(udhLength + 1) + hexOctet(udhLength) + udh;
+}
+
+QString pictureMessageField(const PictureMessage &message, int partIndex)
+{
+    return userDataMessageField(pictureMessageHeaderHex(message.reference, partIndex),
+                                message.parts.at(std::size_t(partIndex)));
+}
+
+ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
+                                          const QString &recipientNumber, const PictureMessage &message,
+                                          int PicturePartIndex)
+{
+    return buildSendRequest(service, settings, recipientNumber, pictureMessageField(message, PicturePartIndex),
+                            SenderRule::DigitsOnly, RecipientRule::DropDoubleZero);
+}
+
+} // namespace pelmora

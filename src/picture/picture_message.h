@@ -1,0 +1,61 @@
+#pragma once
+
+#include "service/request_builder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QRandomGenerator;
+
+namespace pelmora {
+
+// The text of a picture message holds at most this many characters.
+inline constexpr int kPictureMessageTextLimit = 120;
+// A picture message always travels as three concatenated messages.
+inline constexpr int kPictureMessageParts = 3;
+// Hex characters of parts 1 and 2; part 3 carries the rest.
+inline constexpr int kPictureMessagePartChars = 256;
+
+bool pictureMessageTextFits(const QString &text);
+// The dialog's counter: "5 character (max 120)".
+QString pictureMessageCounterText(int characters);
+
+// 2016 bits: a 72 x 28 picture as it is, a 72 x 14 one between seven white
+// rows above and seven below.
+QString centredPictureMessageBits(const QString &pictureBits);
+
+// The whole Smart Messaging picture message in hex: version, the text item
+// when there is text (its characters in Windows-1252), the OTA bitmap item.
+QString pictureMessageBody(const QString &pictureBits, const QString &text);
+
+// Characters 1-256, 257-512 and the rest.
+std::array<QString, kPictureMessageParts> splitPictureMessageBody(const QString &body);
+
+// A concatenation reference from 1 to 255.
+int drawReferenceNumber(QRandomGenerator &random);
+
+// The three parts and their shared reference, built once with part 1.
+struct PictureMessage
+{
+    std::array<QString, kPictureMessageParts> parts;
+    int reference = 0;
+};
+
+PictureMessage preparePictureMessage(const QString &pictureBits, const QString &text, QRandomGenerator &random);
+PictureMessage preparePictureMessage(const QString &pictureBits, const QString &text); // the global generator
+
+// The header segment of part partIndex (0, 1, 2): concatenation element and
+// the picture-message port.
+QString pictureMessageHeaderHex(int reference, int partIndex);
+// The M field of part partIndex.
+QString pictureMessageField(const PictureMessage &message, int partIndex);
+
+// The send request of part PicturePartIndex; the recipient loses a leading
+// "00", the sender is reduced to digits.
+ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
+                                          const QString &recipientNumber, const PictureMessage &message,
+                                          int PicturePartIndex);
+
+} // namespace pelmora
