@@ -1,0 +1,126 @@
+#include "recipients/phone_book.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QToolButton>
+
+#include <csignal>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+class PhoneBookWindow : public WindowTest
+{
+protected:
+    QComboBox *box(int i) const { return child<QComboBox>(QStringLiteral("cmbPhonenumber_%1").arg(i)); }
+    QStringList items(int i) const
+    {
+        QStringList list;
+        for (int row = 0; row < box(i)->count(); ++row)
+            list << box(i)->itemText(row);
+        return list;
+    }
+    FakeTransfer transfer;
+};
+
+TEST_F(PhoneBookWindow, LoadsEveryLineIntoAllThreeBoxesWithTheFirstSelected)
+{
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 8 1234567\r\n\r\nBo | 1 714 5551234\r\n");
+    open(&transfer);
+    const QStringList expected = {QStringLiteral("Anna | 46 8 1234567"), QString(), QStringLiteral("Bo | 1 714 5551234")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items(i), expected) << i;
+        EXPECT_EQ(box(i)->currentIndex(), 0) << i;
+    }
+}
+
+TEST_F(PhoneBookWindow, EmptyBookSelectsNothingAndCloseCreatesAnEmptyFile)
+{
+    open(&transfer);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(box(i)->currentIndex(), -1);
+    window->close();
+    EXPECT_TRUE(folder.exists(QStringLiteral("phone.dat")));
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray());
+}
+
+TEST_F(PhoneBookWindow, TypingKeepsTheBoxesInStepButChoosingCopiesNothing)
+{
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 8 1234567\r\nBo | 1 714 5551234\r\n");
+    open(&transfer);
+    box(1)->lineEdit()->clear();
+    QTest::keyClicks(box(1)->lineEdit(), QStringLiteral("+46 70"));
+    EXPECT_EQ(box(0)->currentText(), QStringLiteral("+46 70"));
+    EXPECT_EQ(box(2)->currentText(), QStringLiteral("+46 70"));
+
+    box(2)->setCurrentIndex(1);
+    EXPECT_EQ(box(2)->currentText(), QStringLiteral("Bo | 1 714 5551234"));
+    EXPECT_EQ(box(0)->currentText(), QStringLiteral("+46 70"));
+}
+
+TEST_F(PhoneBookWindow, DeleteRemovesTheSelectedEntryEverywhere)
+{
+    folder.write(QStringLiteral("phone.dat"), "A\r\nB\r\nC\r\nD\r\n");
+    open(&transfer);
+    box(1)->setCurrentIndex(3);
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_1")), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items(i), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        EXPECT_EQ(box(i)->currentIndex(), 0);
+    }
+    for (int n = 0; n < 3; ++n)
+        QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_0")), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(box(i)->count(), 0);
+        EXPECT_EQ(box(i)->currentIndex(), -1);
+    }
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_2")), Qt::LeftButton); // empty: nothing
+    window->close();
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray());
+}
+
+TEST_F(PhoneBookWindow, CloseWritesTheBookBackInOrderWithEmptyLines)
+{
+    folder.write(QStringLiteral("phone.dat"), "Åsa | 46 8 1234567\r\n\r\nBo\r\n");
+    open(&transfer);
+    window->phoneBook().append(QStringLiteral("Cy | 44 20 7946000"));
+    window->close();
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")),
+              QByteArray("\xc3\x85sa | 46 8 1234567\r\n\r\nBo\r\nCy | 44 20 7946000\r\n"));
+}
+
+TEST(PhoneBookProcess, SigtermWritesThePhoneBook)
+{
+    TempFolder folder;
+    // LF line ends: only a save by the program turns them into CR LF.
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 8 1234567\nBo\n");
+    QProcess pelmora;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    pelmora.setProcessEnvironment(env);
+    pelmora.start(QStringLiteral(PELMORA_BINARY_DIR "/bin/pelmora"), {QStringLiteral("--folder"), folder.path()});
+    ASSERT_TRUE(pelmora.waitForStarted(10000));
+    // Ready once it catches SIGTERM: the window, and with it the phone book, exists by then.
+    const auto catchesSigterm = [&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pelmora.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(catchesSigterm, 30000));
+    ::kill(static_cast<pid_t>(pelmora.processId()), SIGTERM);
+    ASSERT_TRUE(pelmora.waitForFinished(10000));
+    EXPECT_EQ(pelmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(pelmora.exitCode(), 0);
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray("Anna | 46 8 1234567\r\nBo\r\n"));
+}
+
+} // namespace
