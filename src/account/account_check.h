@@ -1,0 +1,76 @@
+#pragma once
+
+#include "service/exchange.h"
+#include "service/reply.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace pelmora {
+
+struct ServiceConfig;
+class TransferControl;
+
+// What a reply to the account check means.
+struct AccountVerdict
+{
+    QString status;                    // the caption of lblStatusAccount
+    bool accountOk = false;            // code 81: the account may be stored
+    bool focusUserName = false;        // code 99: the user name is wrong
+    std::optional<BalanceLine> balance; // shown on the main window when accepted
+};
+
+// Decides by containment, in the order 81, 95, 99, so "181" counts as 81.
+AccountVerdict KollaReturAccount(const QString &reply);
+
+// One account check over a transfer control of its own: the query layout to
+// the message page and the reply timer "Timer1". Event-driven: start() returns
+// at once, and ended() follows exactly once per check (reply, transfer error or
+// time-out). A reply that arrives after the time-out is still interpreted and
+// reported through verdict(), but ended() is not sent again.
+class AccountCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AccountCheck(TransferControl &transfer, QObject *parent = nullptr);
+
+    // CheckAccount: the values go as typed (not trimmed).
+    void start(const ServiceConfig &service, const QString &userId, const QString &userPin,
+               const QString &appVersion, bool https);
+    // Stops the timer and abandons the request; nothing follows.
+    void cancel();
+
+    bool AccountOk() const { return m_accountOk; }
+    bool CheckDone() const { return m_checkDone; }
+    bool CheckFailed() const { return m_checkFailed; }
+    int TickCount() const { return m_exchange.ticks(); }
+    bool checking() const { return m_checking; }
+    void clearAccountOk() { m_accountOk = false; }
+
+    static constexpr auto kChecking = " Please, wait! Checking account...";
+    static constexpr auto kNoResponse = " No response from server, try again later";
+
+signals:
+    void statusChanged(const QString &status);
+    // A reply was interpreted (also a late one).
+    void verdict(const AccountVerdict &verdict);
+    // EndAccountCheck.
+    void ended();
+
+private:
+    void onCompleted(const QString &reply);
+    void onTransferError(const QString &status);
+    void onTimedOut();
+    void EndAccountCheck();
+
+    Exchange m_exchange;
+    bool m_accountOk = false;
+    bool m_checkDone = false;
+    bool m_checkFailed = false;
+    bool m_checking = false;
+};
+
+} // namespace pelmora

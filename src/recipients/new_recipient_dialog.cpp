@@ -1,0 +1,156 @@
+#include "recipients/new_recipient_dialog.h"
+
+#include "app/main_window.h"
+#include "app/prompter.h"
+#include "recipients/country_list.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+namespace {
+
+QLabel *makeLabel(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(text);
+    return label;
+}
+
+QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox *recipientBox(MainWindow &window, int index)
+{
+    return window.findChild<QComboBox *>(QStringLiteral("cmbPhonenumber_") + QString::number(index));
+}
+
+} // namespace
+
+NewRecipientDialog::NewRecipientDialog(MainWindow &window)
+    : QDialog(&window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("Newrec"));
+    setWindowTitle(tr("New recipient"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    QLabel *label6 = makeLabel("Label6", tr("Name:"), this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("txtName"));
+    m_name->setAccessibleName(label6->text());
+    label6->setBuddy(m_name);
+    QLabel *label3 = makeLabel("Label3", tr("Country"), this);
+    m_country = new QComboBox(this);
+    m_country->setObjectName(QStringLiteral("cmbCountry"));
+    m_country->setAccessibleName(label3->text());
+    label3->setBuddy(m_country);
+    QLabel *label4 = makeLabel("Label4", tr("Area code"), this);
+    m_area = new QLineEdit(this);
+    m_area->setObjectName(QStringLiteral("txtArea"));
+    m_area->setAccessibleName(label4->text());
+    label4->setBuddy(m_area);
+    QLabel *label5 = makeLabel("Label5", tr("Phone number:"), this);
+    m_phone = new QLineEdit(this);
+    m_phone->setObjectName(QStringLiteral("txtPhone"));
+    m_phone->setAccessibleName(label5->text());
+    label5->setBuddy(m_phone);
+
+    QPushButton *add = makeButton("cmdAdd", tr("Add"), this);
+    QPushButton *close = makeButton("cmdClose", tr("Close"), this);
+    // "Clear" has no action of its own.
+    makeButton("Command3", tr("Clear"), this);
+    add->setDefault(true);
+    connect(add, &QPushButton::clicked, this, &NewRecipientDialog::cmdAdd_Click);
+    connect(close, &QPushButton::clicked, this, &NewRecipientDialog::cmdClose_Click);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(label6, 0, 0);
+    fields->addWidget(m_name, 0, 1);
+    fields->addWidget(label3, 1, 0);
+    fields->addWidget(m_country, 1, 1);
+    fields->addWidget(label4, 2, 0);
+    fields->addWidget(m_area, 2, 1);
+    fields->addWidget(label5, 3, 0);
+    fields->addWidget(m_phone, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(findChild<QPushButton *>(QStringLiteral("Command3")));
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    Form_Load();
+}
+
+void NewRecipientDialog::Form_Load()
+{
+    const CountryList list = loadCountryList(m_window.settings().AppFolder + QString::fromLatin1(kCountryFileName));
+    m_country->addItems(list.names);
+    m_countryCodes = list.CountryCodes;
+    // Entry 1 is the first country of the file; without a file there is none.
+    m_country->setCurrentIndex(m_country->count() > 1 ? 1 : 0);
+    centre();
+}
+
+void NewRecipientDialog::centre()
+{
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+}
+
+void NewRecipientDialog::cmdAdd_Click()
+{
+    Prompter &prompter = m_window.prompter();
+    if (m_name->text().isEmpty()) {
+        prompter.message(this, MessageIcon::Critical, tr("Name?"), tr("You must enter a name!"));
+        m_name->setFocus();
+        return;
+    }
+    const int country = m_country->currentIndex();
+    if (const auto problem = checkDigitRules(country, m_area->text(), m_phone->text())) {
+        prompter.message(this, MessageIcon::None, QString::fromLatin1(kAppTitle), problem->text);
+        (problem->field == RecipientField::Area ? m_area : m_phone)->setFocus();
+        return;
+    }
+    const QString code = country >= 0 && country < m_countryCodes.size() ? m_countryCodes[country] : QString();
+    // The three recipient boxes share the phone book, so all of them get it.
+    m_window.phoneBook().append(newRecipientEntry(m_name->text(), code, m_area->text(), m_phone->text()));
+    m_name->clear();
+    m_phone->clear();
+    m_name->setFocus();
+}
+
+void NewRecipientDialog::cmdClose_Click()
+{
+    QComboBox *first = recipientBox(m_window, 0);
+    if (first && first->count() > 0 && first->currentIndex() < 0) {
+        for (int i = 0; i < 3; ++i) {
+            if (QComboBox *box = recipientBox(m_window, i))
+                box->setCurrentIndex(0);
+        }
+    }
+    close();
+}
+
+} // namespace pelmora
