@@ -1,10 +1,92 @@
+#include "app/about_dialog.h"
+#include "app/desktop.h"
+#include "app/edit_menu.h"
 #include "app/main_window.h"
+#include "app/prompter.h"
+#include "app/service_pages.h"
+#include "ringtone/ringtone_tab.h"
+#include "text/text_tab.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace pelmora {
+
+namespace {
+
+inline constexpr auto kHelpFileName = "pelmora.html";
+inline constexpr auto kHelpMissingText = "Can\u00B4t find helpfile";
+
+} // namespace
 
 // Tabs, the Edit menu, help, the about box and the service's web pages.
 void MainWindow::connectShellCommands()
 {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-48.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-128.png"), QSize(128, 128));
+    setWindowIcon(icon);
+
+    const auto action = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
+    const auto button = [this](const QString &name) { return findChild<QPushButton *>(name); };
+    const auto onClick = [this](QObject *sender, auto handler) {
+        if (auto *clicked = qobject_cast<QPushButton *>(sender))
+            connect(clicked, &QPushButton::clicked, this, handler);
+        else if (auto *triggered = qobject_cast<QAction *>(sender))
+            connect(triggered, &QAction::triggered, this, handler);
+    };
+
+    EditMenu::Controls edit;
+    edit.tabs = m_tabs;
+    edit.messageBox = m_textTab->messageBox();
+    edit.ringtoneBox = m_ringtoneTab->ringtoneBox();
+    edit.pictureFocus = findChild<QWidget *>(QStringLiteral("cmdOpenPic"));
+    edit.menu = findChild<QMenu *>(QStringLiteral("MnuEdit"));
+    edit.cut = action("MnuCut");
+    edit.copy = action("MnuCopy");
+    edit.paste = action("MnuPaste");
+    auto *editMenu = new EditMenu(edit, this);
+    editMenu->setObjectName(QStringLiteral("editMenu"));
+
+    // The account, protocol and host are read at the moment of the click, so
+    // a change saved in the preferences applies at once.
+    const auto page = [this](const char *path) {
+        return [this, path] {
+            m_desktop->openUrl(servicePageUrl(QString::fromLatin1(path), m_settings, m_service));
+        };
+    };
+    for (int i = 0; i < 3; ++i)
+        onClick(button(QStringLiteral("cmdBuy_%1").arg(i)), page(ServicePage::kBuy));
+    onClick(action("MnuHistory"), page(ServicePage::kBuy));
+    onClick(button(QStringLiteral("cmdPicLib")), page(ServicePage::kPictureLibrary));
+    onClick(action("MnuPicturelib"), page(ServicePage::kPictureLibrary));
+    onClick(button(QStringLiteral("cmdRingLib")), page(ServicePage::kRingtoneLibrary));
+    onClick(action("MnuRingtoneLib"), page(ServicePage::kRingtoneLibrary));
+    onClick(m_updateAction, page(ServicePage::kUpgrade));
+
+    // The user guide is a page of our own in AppFolder; the one failure the
+    // shell reports is that it cannot be shown.
+    const auto help = [this] {
+        const QString path = m_settings.AppFolder + QString::fromLatin1(kHelpFileName);
+        if (!QFileInfo(path).isFile() || !m_desktop->openUrl(QUrl::fromLocalFile(path))) {
+            m_prompter->message(this, MessageIcon::Critical, QString::fromLatin1(kAppTitle),
+                                QString::fromUtf8(kHelpMissingText));
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        onClick(button(QStringLiteral("cmdHelp_%1").arg(i)), help);
+    onClick(action("MnuHelp"), help);
+
+    onClick(action("MnuAbout"), [this] {
+        auto *about = new AboutDialog(m_settings.AppVersion, m_service, this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->setWindowModality(Qt::ApplicationModal);
+        about->show();
+    });
 }
 
 } // namespace pelmora

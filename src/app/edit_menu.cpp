@@ -1,0 +1,137 @@
+#include "app/edit_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace pelmora {
+
+bool isMessagePlaceholder(const QString &text)
+{
+    return text == u"Your Message here ...";
+}
+
+bool isRingtonePlaceholder(const QString &text)
+{
+    return text.contains(u"Paste the RTTTL ring");
+}
+
+namespace {
+
+// Everything selected, so the first keystroke or paste replaces the placeholder.
+void focusBox(QPlainTextEdit *box, bool (*isPlaceholder)(const QString &))
+{
+    if (!box)
+        return;
+    if (isPlaceholder(box->toPlainText()))
+        box->selectAll();
+    box->setFocus(Qt::TabFocusReason);
+}
+
+bool clipboardHasText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+} // namespace
+
+EditMenu::EditMenu(const Controls &controls, QObject *parent)
+    : QObject(parent)
+    , m_controls(controls)
+{
+    connect(m_controls.tabs, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(-1); });
+    connect(m_controls.menu, &QMenu::aboutToShow, this, &EditMenu::MnuEdit_Click);
+    connect(m_controls.cut, &QAction::triggered, this, &EditMenu::MnuCut_Click);
+    connect(m_controls.copy, &QAction::triggered, this, &EditMenu::MnuCopy_Click);
+    connect(m_controls.paste, &QAction::triggered, this, &EditMenu::MnuPaste_Click);
+
+    // A disabled action ignores its shortcut, so the states follow every
+    // change that decides them, not only the opening of the menu.
+    connect(m_controls.tabs, &QTabWidget::currentChanged, this, &EditMenu::MnuEdit_Click);
+    for (QPlainTextEdit *box : {m_controls.messageBox, m_controls.ringtoneBox}) {
+        if (box)
+            connect(box, &QPlainTextEdit::selectionChanged, this, &EditMenu::MnuEdit_Click);
+    }
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditMenu::MnuEdit_Click);
+    MnuEdit_Click();
+}
+
+QPlainTextEdit *EditMenu::target() const
+{
+    switch (m_controls.tabs->currentIndex()) {
+    case 0:
+        return m_controls.messageBox;
+    case 1:
+        return m_controls.ringtoneBox;
+    default:
+        return nullptr;
+    }
+}
+
+void EditMenu::SSTab1_Click(int /*previousTab*/)
+{
+    switch (m_controls.tabs->currentIndex()) {
+    case 0:
+        focusBox(m_controls.messageBox, isMessagePlaceholder);
+        break;
+    case 1:
+        focusBox(m_controls.ringtoneBox, isRingtonePlaceholder);
+        break;
+    case 2:
+        if (m_controls.pictureFocus)
+            m_controls.pictureFocus->setFocus(Qt::TabFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditMenu::MnuEdit_Click()
+{
+    const QPlainTextEdit *box = target();
+    const bool selection = box && box->textCursor().hasSelection();
+    m_controls.cut->setEnabled(selection);
+    m_controls.copy->setEnabled(selection);
+    m_controls.paste->setEnabled(box && clipboardHasText());
+}
+
+void EditMenu::MnuCut_Click()
+{
+    QPlainTextEdit *box = target();
+    if (!box)
+        return;
+    QTextCursor cursor = box->textCursor();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // The fragment turns paragraph separators back into line breaks.
+    clipboard->setText(cursor.selection().toPlainText());
+    cursor.removeSelectedText();
+    box->setTextCursor(cursor);
+}
+
+void EditMenu::MnuCopy_Click()
+{
+    const QPlainTextEdit *box = target();
+    if (!box)
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(box->textCursor().selection().toPlainText());
+}
+
+void EditMenu::MnuPaste_Click()
+{
+    QPlainTextEdit *box = target();
+    if (!box)
+        return;
+    box->insertPlainText(QGuiApplication::clipboard()->text());
+}
+
+} // namespace pelmora
