@@ -1,9 +1,16 @@
 #include "ringtone/ringtone_tab.h"
 
+#include "app/folder_of.h"
 #include "app/main_window.h"
 #include "app/phone_backdrop.h"
+#include "app/prompter.h"
+#include "app/text_codec.h"
 #include "recipients/recipient_frame.h"
+#include "ringtone/ringtone_request.h"
+#include "service/request_builder.h"
+#include "service/transmission.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,7 +35,9 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     m_title->setGeometry(phoneDisplayRect().adjusted(3, 2, -3, -2));
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setText(tr("Song title is displayed here"));
+    // A song title is whatever the user pasted; it must never be read as markup.
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
     m_title->setAccessibleName(tr("Song title"));
 
     m_text->setObjectName(QStringLiteral("txtRingtone"));
@@ -63,11 +72,86 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     addRecipientFrame(layout, tr("Send Ringtone To"), QStringLiteral("cmdSendRing"), tr("Send Ringtone Now"));
     addCommonButtons(layout, library);
     sendButton()->setEnabled(false);
+
+    // The conversion runs to its end inside this handler, on the one UI
+    // thread, so a second "OK" cannot start one while it runs.
+    connect(ok, &QPushButton::clicked, this, &RingtoneTab::cmdOK_Click);
+    connect(clear, &QPushButton::clicked, this, &RingtoneTab::cmdClearRing_Click);
+    connect(open, &QPushButton::clicked, this, &RingtoneTab::cmdOpenRing_Click);
+    connect(sendButton(), &QPushButton::clicked, this, &RingtoneTab::cmdSendRing_Click);
+    // The window re-enables the send button of the finished kind; a CLEAR or a
+    // refused conversion during the send must keep it disabled afterwards.
+    connect(&window.transmission(), &TransmissionController::finished, this, &RingtoneTab::refreshSendButton,
+            Qt::QueuedConnection);
 }
 
 void RingtoneTab::refreshSendButton()
 {
+    sendButton()->setEnabled(m_conversion.ToneOK && !m_window.transmission().busy());
+}
+
+void RingtoneTab::cmdOK_Click()
+{
+    const RingtoneResult result = m_conversion.convertChecked(m_text->toPlainText());
+    if (result.refusal != RingtoneRefusal::None) {
+        const RingtoneMessageBox box = refusalMessage(result.refusal);
+        m_window.prompter().message(this, MessageIcon::None, box.title, box.text);
+    } else if (m_conversion.ToneOK) {
+        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.SongTitle);
+    }
+    // A refused text leaves nothing that may be sent.
+    refreshSendButton();
+}
+
+void RingtoneTab::cmdClearRing_Click()
+{
+    m_conversion.ToneOK = false;
+    m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
+    m_text->clear();
     sendButton()->setEnabled(false);
+}
+
+void RingtoneTab::cmdOpenRing_Click()
+{
+    QString &folder = m_window.LastOpenFolder;
+    if (folder.isEmpty())
+        folder = m_window.settings().AppFolder;
+    const QString path = m_window.prompter().openFileName(&m_window, QString::fromLatin1(kOpenRingtoneTitle), folder,
+                                                          QString::fromLatin1(kRingtoneFileFilter));
+    if (path.isEmpty())
+        return;
+    folder = FolderOf(path);
+
+    m_text->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return;
+    m_text->setPlainText(codec::decodeTextFile(bytes));
+}
+
+void RingtoneTab::cmdSendRing_Click()
+{
+    if (m_window.transmission().busy())
+        return;
+    if (!m_conversion.ToneOK) {
+        // Nothing converted to send: a message field without ringtone data.
+        refreshSendButton();
+        return;
+    }
+    const QString recipient = recipientFrame()->recipientText();
+    if (recipient.isEmpty()) {
+        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+        return;
+    }
+    const QString number = recipientNumberOf(recipient);
+    const QString hex = m_conversion.RingtoneHex;
+    MainWindow &window = m_window;
+    window.transmission().start(QStringLiteral("Ring"), window.settings().UseHttps, [&window, number, hex] {
+        return QList<ServiceRequest>{BuildRingRequest(window.service(), window.settings(), number, hex)};
+    });
 }
 
 } // namespace pelmora
