@@ -20,6 +20,12 @@ class QTabWidget;
 
 namespace pelmora {
 
+// One twip is 1/15 pixel; rounded to the nearest pixel.
+constexpr int twips(int value)
+{
+    return (value * 2 + 15) / 30;
+}
+
 class Desktop;
 class Prompter;
 class RingtoneTab;
@@ -45,11 +51,11 @@ public:
         QList<QSslCertificate> trustedCertificates;
     };
 
-    static constexpr int kHeight = 6555 / 15;          // twips to pixels
-    static constexpr int kHeightWithBalance = 6860 / 15;
-    static constexpr int kStatusTop = 5640 / 15;
-    static constexpr int kStatusTopWithBalance = 5920 / 15;
-    static constexpr int kWidth = 8400 / 15;
+    static constexpr int kHeight = twips(6555);
+    static constexpr int kHeightWithBalance = twips(6860);
+    static constexpr int kStatusTop = twips(5640);
+    static constexpr int kStatusTopWithBalance = twips(5920);
+    static constexpr int kWidth = twips(8400);
 
     explicit MainWindow(Options options, QWidget *parent = nullptr);
     ~MainWindow() override;

@@ -164,7 +164,8 @@ TEST(NetworkTransfer, LongReplyIsHandedOutInPieces)
     const QString reply = readAll(transfer, &pieces);
     EXPECT_GT(reply.size(), 1024);
     EXPECT_EQ(pieces, (reply.size() + 1023) / 1024);
-    EXPECT_TRUE(reply.startsWith(QStringLiteral("01,")));
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("81")));
+    EXPECT_TRUE(reply.trimmed().endsWith(QStringLiteral(",50,2.01"))) << reply.right(20).toStdString();
 }
 
 TEST(NetworkTransfer, OversizedReplyIsCutOffAsAnError)

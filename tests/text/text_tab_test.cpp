@@ -1,0 +1,206 @@
+#include "service/transmission.h"
+#include "support/window_fixture.h"
+#include "text/text_tab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+class TextTabTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+        folder.write(QStringLiteral("pelmora.ini"), "[Service]\r\nHost=sms.example\r\n");
+        open(&transfer);
+        text = child<QPlainTextEdit>(QStringLiteral("txtMsg"));
+        send = child<QPushButton>(QStringLiteral("cmdSendMess"));
+        cancel = child<QPushButton>(QStringLiteral("cmdCancel_0"));
+        counter = child<QLineEdit>(QStringLiteral("txtChrNo"));
+    }
+
+    void type(const QString &s)
+    {
+        text->setFocus();
+        QTest::keyClicks(text, s);
+    }
+
+    FakeTransfer transfer;
+    QPlainTextEdit *text = nullptr;
+    QPushButton *send = nullptr;
+    QPushButton *cancel = nullptr;
+    QLineEdit *counter = nullptr;
+};
+
+TEST_F(TextTabTest, InitialState)
+{
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Your Message here ...\n"));
+    EXPECT_EQ(counter->text(), QStringLiteral("0 characters in message (160)"));
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("chkFlash"))->isChecked());
+}
+
+TEST_F(TextTabTest, ActivationSelectsAllAndRefreshesPreviewAndCounter)
+{
+    showAndActivate();
+    EXPECT_EQ(text->textCursor().selectedText().size(), text->toPlainText().size());
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(counter->text(), QStringLiteral("23 characters in message (160)")); // the line break counts two
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QStringLiteral("Your Message here ...\n"));
+    EXPECT_TRUE(send->isEnabled());
+}
+
+TEST_F(TextTabTest, CounterPreviewAndSendButtonFollowTheText)
+{
+    text->clear();
+    EXPECT_FALSE(send->isEnabled());
+    type(QStringLiteral("Hello"));
+    QTest::keyClick(text, Qt::Key_Return);
+    type(QStringLiteral("world"));
+    EXPECT_EQ(counter->text(), QStringLiteral("12 characters in message (160)"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QStringLiteral("Hello\nworld"));
+    EXPECT_TRUE(send->isEnabled());
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdClearMSG")), Qt::LeftButton);
+    EXPECT_EQ(text->toPlainText(), QString());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QString());
+    EXPECT_EQ(counter->text(), QStringLiteral("0 characters in message (160)"));
+    EXPECT_FALSE(send->isEnabled());
+}
+
+TEST_F(TextTabTest, TheLimitHoldsForTypingAndPasting)
+{
+    text->clear();
+    type(QString(159, u'a'));
+    type(QStringLiteral("bc"));
+    EXPECT_EQ(text->toPlainText(), QString(159, u'a') + u'b');
+    EXPECT_EQ(counter->text(), QStringLiteral("160 characters in message (160)"));
+
+    // A line break counts two, so it does not fit in the last place.
+    text->clear();
+    type(QString(159, u'a'));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(text->toPlainText(), QString(159, u'a'));
+
+    text->clear();
+    type(QStringLiteral("start "));
+    QGuiApplication::clipboard()->setText(QString(300, u'x'));
+    text->paste();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("start ") + QString(154, u'x'));
+}
+
+TEST_F(TextTabTest, SendWithoutRecipientShowsTheMessageAndChangesNothing)
+{
+    child<QComboBox>(QStringLiteral("cmbPhonenumber_0"))->setEditText(QString());
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Recipient"));
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("No Recipient!"));
+    EXPECT_TRUE(transfer.requests.isEmpty());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
+}
+
+TEST_F(TextTabTest, SendBuildsTheRequestAndRunsTheLifecycle)
+{
+    text->clear();
+    type(QStringLiteral("50% off & more"));
+    QTest::keyClick(text, Qt::Key_Return);
+    type(QStringLiteral("a\\b=c+d#"));
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_EQ(transfer.requests.size(), 1);
+    EXPECT_EQ(transfer.requests[0].url, QStringLiteral("http://sms.example/sms/sms.asp"));
+    EXPECT_EQ(transfer.requests[0].data,
+              QStringLiteral("N=46701234567&UID=&O=0000000000&PW=&VER=2.01&M=50%25%20off%20%26%20more\\na/b%3Dc%2Bd%23"));
+    EXPECT_EQ(window->status(), QStringLiteral(" Sending message..."));
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
+
+    // Editing meanwhile does not re-enable the send button, nor can another send start.
+    type(QStringLiteral("!"));
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(child<QAction>(QStringLiteral("MnuBalance"))->isEnabled());
+    window->MnuBalance_Click();
+    EXPECT_EQ(transfer.requests.size(), 1);
+
+    transfer.reply(QStringLiteral("01,12,2.01"));
+    EXPECT_EQ(window->status(), QStringLiteral(" Message sent to phone"));
+    EXPECT_EQ(desktop.beeps, 1);
+    auto *balance = child<QLabel>(QStringLiteral("lblRetur"));
+    EXPECT_EQ(balance->text(), QStringLiteral(" You have 12 message left to send"));
+    EXPECT_FALSE(balance->isHidden());
+    EXPECT_EQ(window->height(), 457);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblStatus"))->y() + window->menuBar()->sizeHint().height(), 395);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(child<QAction>(QStringLiteral("MnuBalance"))->isEnabled());
+}
+
+TEST_F(TextTabTest, FlashAndAPlusTypedRecipient)
+{
+    child<QCheckBox>(QStringLiteral("chkFlash"))->setChecked(true);
+    text->clear();
+    type(QStringLiteral("Hi"));
+    auto *recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_0"));
+    recipient->setEditText(QStringLiteral("+46 70 123 45 67"));
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_EQ(transfer.requests.size(), 1);
+    EXPECT_EQ(transfer.requests[0].data, QStringLiteral("N=46701234567&UID=&O=0000000000&PW=&VER=2.01&M=\\Hi"));
+}
+
+TEST_F(TextTabTest, BalanceCheckFromAnotherTabUsesTheTextTabsButtons)
+{
+    child<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    text->clear();
+    child<QAction>(QStringLiteral("MnuBalance"))->trigger();
+    ASSERT_EQ(transfer.requests.size(), 1);
+    EXPECT_EQ(transfer.requests[0].data, QStringLiteral("UID=&PW=&VER=2.01&N=?"));
+    EXPECT_EQ(window->status(), QStringLiteral(" Checking balance..."));
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_1"))->isEnabled());
+    transfer.reply(QStringLiteral("81,5,2.01"));
+    EXPECT_EQ(window->status(), QStringLiteral(" Account OK"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(send->isEnabled()); // enabled by the restore step though the text is empty
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST_F(TextTabTest, NewerVersionNoticeEnablesUpdate)
+{
+    QTest::mouseClick(send, Qt::LeftButton);
+    transfer.reply(QStringLiteral("01,0,2.10"));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Pelmora"));
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("New updated version can be downloaded!\r\nSelect File Update Pelmora"));
+    EXPECT_TRUE(child<QAction>(QStringLiteral("MnuUpdate"))->isEnabled());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblRetur"))->text(), QStringLiteral(" No messages left"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblRetur"))->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+TEST_F(TextTabTest, CancelRestoresTheButtons)
+{
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(window->status(), QStringLiteral(" Cancelled."));
+    EXPECT_EQ(transfer.cancels, 1);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
+} // namespace
