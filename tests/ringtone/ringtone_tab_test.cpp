@@ -389,7 +389,7 @@ TEST_F(RingtoneTabTest, ClearOrARefusalDuringASendKeepsSendDisabledAfterIt)
             convert(quarterNotes(81));
         transfer.reply(QStringLiteral("01,12,2.01"));
         ASSERT_TRUE(waitIdle());
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(cancel->isEnabled());
         EXPECT_FALSE(send->isEnabled());
     }
@@ -417,8 +417,8 @@ TEST_F(RingtoneThroughGateway, TheServiceReceivesTheSameMelody)
     convert(QStringLiteral("Scale:d=8,o=5,b=140:c,d#,4g.6,32a#7,16p,h4."));
     ASSERT_TRUE(send->isEnabled());
     QTest::mouseClick(send, Qt::LeftButton);
-    ASSERT_TRUE(waitForStatus(QStringLiteral(" Ringtone sent to phone")) || !statuses.isEmpty());
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral(" Idle")); }, 15000))
+        << statuses.join(u'|').toStdString();
     EXPECT_EQ(statuses, QStringList({QStringLiteral(" Connecting..."), QStringLiteral(" Sending ringtone..."),
                                      QStringLiteral(" Ringtone sent to phone"), QStringLiteral(" Idle")}));
     EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
