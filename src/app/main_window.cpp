@@ -3,13 +3,13 @@
 #include "account/account_file.h"
 #include "account/settings_store.h"
 #include "app/desktop.h"
-#include "app/field_reader.h"
 #include "app/prompter.h"
 #include "app/service_pages.h"
 #include "app/tab_page.h"
 #include "app/text_codec.h"
 #include "app/text_file.h"
 #include "app/timing.h"
+#include "picture/operator_list.h"
 #include "picture/picture_tab.h"
 #include "recipients/recipient_frame.h"
 #include "ringtone/ringtone_tab.h"
@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -211,22 +210,13 @@ void MainWindow::startUp()
 
 void MainWindow::loadOperatorList()
 {
-    auto *network = findChild<QComboBox *>(QStringLiteral("cmbNetwork"));
-    OperatorCodes = {QString()};
-    if (network) {
+    const OperatorList list = readOperatorList(m_settings.AppFolder + QStringLiteral("op.dat"));
+    OperatorCodes = list.OperatorCodes;
+    if (auto *network = findChild<QComboBox *>(QStringLiteral("cmbNetwork"))) {
         network->clear();
-        network->addItem(tr("Choose operator..."));
-    }
-    QFile file(m_settings.AppFolder + QStringLiteral("op.dat"));
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const NameCode &record : readNameCodeRecords(codec::decodeTextFile(file.readAll()))) {
-            if (network)
-                network->addItem(record.name);
-            OperatorCodes.append(record.code);
-        }
-    }
-    if (network)
+        network->addItems(list.names);
         network->setCurrentIndex(0);
+    }
 }
 
 void MainWindow::Timer3_Timer()
