@@ -282,11 +282,13 @@ void MainWindow::onTransmissionFinished(const QString &kind)
 {
     const int own = tabOfKind(kind);
     m_pages[own]->cancelButton()->setEnabled(false);
-    m_pages[own]->sendButton()->setEnabled(true);
-    for (TabPage *page : std::as_const(m_pages)) {
-        if (page->index() != own)
-            page->refreshSendButton();
-    }
+    for (TabPage *page : std::as_const(m_pages))
+        page->refreshSendButton();
+    // The text tab's button comes back whatever the text holds (after a balance
+    // check with an empty box too); the ringtone and picture tabs only with
+    // something to send, so no message field without data can go out.
+    if (own == 0)
+        m_pages[own]->sendButton()->setEnabled(true);
     m_balanceAction->setEnabled(true);
 }
 
