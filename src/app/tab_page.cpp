@@ -1,9 +1,11 @@
 #include "app/tab_page.h"
 
 #include "app/main_window.h"
+#include "app/phone_backdrop.h"
 #include "recipients/recipient_frame.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,6 +33,15 @@ void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const
 {
     m_recipients = new RecipientFrame(m_index, title, m_window.phoneBook(), sendButtonName, sendCaption, this);
     layout->addWidget(m_recipients);
+}
+
+void TabPage::setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment alignment)
+{
+    phone->setPixmap(phoneBackdrop());
+    phone->setFixedSize(phone->pixmap().size());
+    display->setGeometry(phoneDisplayRect().adjusted(3, 2, -3, -2));
+    display->setWordWrap(true);
+    display->setAlignment(alignment);
 }
 
 void TabPage::addCommonButtons(QVBoxLayout *layout, QWidget *extra)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -33,6 +34,8 @@ protected:
     void addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
                            const QString &sendCaption);
     void addCommonButtons(QVBoxLayout *layout, QWidget *extra = nullptr);
+    // Shows our phone drawing in phone and lays display over its screen.
+    static void setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment alignment);
 
     MainWindow &m_window;
 

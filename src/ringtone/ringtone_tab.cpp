@@ -2,7 +2,6 @@
 
 #include "app/folder_of.h"
 #include "app/main_window.h"
-#include "app/phone_backdrop.h"
 #include "app/prompter.h"
 #include "app/text_codec.h"
 #include "recipients/recipient_frame.h"
@@ -28,13 +27,9 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     setObjectName(QStringLiteral("tabRingtone"));
 
     m_phone->setObjectName(QStringLiteral("picPhoneRing"));
-    m_phone->setPixmap(phoneBackdrop());
-    m_phone->setFixedSize(m_phone->pixmap().size());
     m_phone->setAccessibleName(tr("Ringtone preview"));
     m_title->setObjectName(QStringLiteral("lblRing"));
-    m_title->setGeometry(phoneDisplayRect().adjusted(3, 2, -3, -2));
-    m_title->setWordWrap(true);
-    m_title->setAlignment(Qt::AlignCenter);
+    setUpPhonePreview(m_phone, m_title, Qt::AlignCenter);
     // A song title is whatever the user pasted; it must never be read as markup.
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));

@@ -1,7 +1,6 @@
 #include "text/text_tab.h"
 
 #include "app/main_window.h"
-#include "app/phone_backdrop.h"
 #include "app/prompter.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
@@ -30,13 +29,9 @@ TextTab::TextTab(MainWindow &window, QWidget *parent)
     setObjectName(QStringLiteral("tabMessage"));
 
     m_phone->setObjectName(QStringLiteral("picPhoneMess"));
-    m_phone->setPixmap(phoneBackdrop());
-    m_phone->setFixedSize(m_phone->pixmap().size());
     m_phone->setAccessibleName(tr("Message preview"));
     m_preview->setObjectName(QStringLiteral("lblMsg"));
-    m_preview->setGeometry(phoneDisplayRect().adjusted(3, 2, -3, -2));
-    m_preview->setWordWrap(true);
-    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setUpPhonePreview(m_phone, m_preview, Qt::AlignLeft | Qt::AlignTop);
     m_preview->setAccessibleName(tr("Message preview"));
     QFont small = m_preview->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);

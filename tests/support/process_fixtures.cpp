@@ -68,6 +68,18 @@ bool waitForPort(int port, int timeoutMs)
     return false;
 }
 
+// SIGTERM first, so the program can shut down cleanly; SIGKILL if it does not.
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 } // namespace
 
 GatewayProcess::GatewayProcess(GatewayOptions options)
@@ -124,13 +136,7 @@ GatewayProcess::GatewayProcess(GatewayOptions options)
 
 GatewayProcess::~GatewayProcess()
 {
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
+    stopProcess(*m_process);
 }
 
 QString GatewayProcess::logPath() const
@@ -178,13 +184,7 @@ TinyproxyProcess::TinyproxyProcess()
 
 TinyproxyProcess::~TinyproxyProcess()
 {
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
+    stopProcess(*m_process);
 }
 
 QString TinyproxyProcess::log() const
