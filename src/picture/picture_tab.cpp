@@ -1,17 +1,57 @@
 #include "picture/picture_tab.h"
 
+#include "app/folder_of.h"
 #include "app/main_window.h"
+#include "app/prompter.h"
+#include "picture/logo_message.h"
+#include "picture/operator_list.h"
+#include "picture/picture_file.h"
+#include "picture/picture_message.h"
+#include "picture/picture_preview.h"
+#include "picture/picture_text_dialog.h"
+#include "picture/picture_texts.h"
 #include "recipients/recipient_frame.h"
+#include "service/request_builder.h"
+#include "service/transmission.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace pelmora {
+
+namespace {
+
+// Linux file names are case-sensitive: every letter of "*.GIF;*.JPG;..."
+// becomes a bracket of both cases, so logo.gif, logo.Gif and logo.GIF all
+// show, as they do in the Windows dialog.
+QString openDialogFilter()
+{
+    const QString description = QString::fromLatin1(picturetext::kOpenDialogFilterDescription);
+    const QString name = description.left(description.indexOf(u" ("));
+    QStringList patterns;
+    for (const QString &pattern : QString::fromLatin1(picturetext::kOpenDialogFilterPatterns).split(u';')) {
+        QString any;
+        for (const QChar c : pattern) {
+            if (c.isLetter())
+                any += u'[' + c.toLower() + c.toUpper() + u']';
+            else
+                any += c;
+        }
+        patterns << any;
+    }
+    return name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+// Below the phone's display, left of the keypad.
+constexpr QRect kTextButtonRect(4, 88, 86, 26);
+
+} // namespace
 
 PictureTab::PictureTab(MainWindow &window, QWidget *parent)
     : TabPage(window, 2, parent)
@@ -27,59 +67,268 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
         auto *o = new QRadioButton(caption, sendAs);
         o->setObjectName(QString::fromLatin1(name));
         o->setAccessibleName(caption);
-        o->setEnabled(false);
         return o;
     };
-    QRadioButton *logo = option("optOperator", tr("Operator Logo"));
-    QRadioButton *group = option("OptGroupgraphic", tr("Caller Group Graphic"));
-    QRadioButton *message = option("OptPicMess", tr("Picture Message"));
+    m_operator = option("optOperator", tr("Operator Logo"));
+    m_group = option("OptGroupgraphic", tr("Caller Group Graphic"));
+    m_message = option("OptPicMess", tr("Picture Message"));
     m_network->setObjectName(QStringLiteral("cmbNetwork"));
     m_network->setAccessibleName(tr("Operator"));
-    m_network->setEnabled(false);
+    // An operator may be typed; a typed name never becomes a list item
+    // without its code.
+    m_network->setEditable(true);
+    m_network->setInsertPolicy(QComboBox::NoInsert);
+    m_network->setEditText(tr("Choose Operator"));
     auto *sendAsLayout = new QVBoxLayout(sendAs);
-    sendAsLayout->addWidget(logo);
+    sendAsLayout->addWidget(m_operator);
     sendAsLayout->addWidget(m_network);
-    sendAsLayout->addWidget(group);
-    sendAsLayout->addWidget(message);
+    sendAsLayout->addWidget(m_group);
+    sendAsLayout->addWidget(m_message);
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
+    const auto button = [](QWidget *owner, const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(caption);
         return b;
     };
-    QPushButton *open = button("cmdOpenPic", tr("Choose Picture"));
-    QPushButton *library = button("cmdPicLib", tr("Picture Library"));
-    QPushButton *text = button("cmdPMtext", tr("Add/Edit text"));
-    text->setEnabled(false);
+    m_open = button(this, "cmdOpenPic", tr("Choose Picture"));
+    QPushButton *library = button(this, "cmdPicLib", tr("Picture Library"));
+    m_text = button(m_phone, "cmdPMtext", tr("Add/Edit text"));
+    m_text->setGeometry(kTextButtonRect);
 
     m_phone->setObjectName(QStringLiteral("Picture3"));
     m_phone->setAccessibleName(tr("Picture preview"));
-    m_phone->setFixedSize(155, 138);
+    m_phone->setFixedSize(kPhoneAreaWidth, kPhoneAreaHeight);
+    m_phone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_phone->setPixmap(QPixmap::fromImage(phoneImage()));
     m_preview->setObjectName(QStringLiteral("Picture2"));
     m_preview->setAccessibleName(tr("Picture"));
+    m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, kPictureWidth), QSize(kPictureWidth, kSmallPictureHeight)));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(sendAs);
     auto *middle = new QVBoxLayout;
-    middle->addWidget(open);
+    middle->addWidget(m_open);
     middle->addWidget(library);
     middle->addStretch(1);
     top->addLayout(middle);
-    auto *preview = new QVBoxLayout;
-    preview->addWidget(m_phone);
-    preview->addWidget(text);
-    top->addLayout(preview);
+    top->addWidget(m_phone, 0, Qt::AlignTop);
     layout->addLayout(top, 1);
     addRecipientFrame(layout, tr("Send Picture To"), QStringLiteral("cmdSendPic"), tr("Send Picture Now"));
     addCommonButtons(layout);
-    sendButton()->setEnabled(false);
+
+    applyControls(initialPictureControls());
+
+    connect(m_open, &QPushButton::clicked, this, &PictureTab::cmdOpenPic_Click);
+    connect(m_text, &QPushButton::clicked, this, &PictureTab::cmdPMtext_Click);
+    connect(sendButton(), &QPushButton::clicked, this, &PictureTab::cmdSendPic_Click);
+    const auto onOption = [this](QRadioButton *o, PictureSendKind kind) {
+        connect(o, &QRadioButton::toggled, this, [this, kind](bool checked) {
+            if (checked)
+                optionClicked(kind);
+        });
+    };
+    onOption(m_operator, PictureSendKind::OperatorLogo);
+    onOption(m_group, PictureSendKind::GroupGraphic);
+    onOption(m_message, PictureSendKind::PictureMessage);
+
+    TransmissionController &transmission = window.transmission();
+    connect(&transmission, &TransmissionController::started, this, [this](const QString &kind) {
+        if (MainWindow::tabOfKind(kind) == index())
+            lockWhileSending(true);
+    });
+    connect(&transmission, &TransmissionController::finished, this, [this](const QString &kind) {
+        if (MainWindow::tabOfKind(kind) == index())
+            lockWhileSending(false);
+    });
+    // The window enables the send button of the finished kind; the tab's own
+    // rule has the last word.
+    connect(&transmission, &TransmissionController::finished, this, &PictureTab::refreshSendButton,
+            Qt::QueuedConnection);
+}
+
+void PictureTab::applyControls(const PictureControls &controls)
+{
+    m_controls = controls;
+    QRadioButton *selected = controls.selected == PictureSendKind::OperatorLogo ? m_operator
+        : controls.selected == PictureSendKind::GroupGraphic                   ? m_group
+                                                                                : m_message;
+    // The toggle handler would apply the option's rule over this state.
+    {
+        const QSignalBlocker blockOperator(m_operator);
+        const QSignalBlocker blockGroup(m_group);
+        const QSignalBlocker blockMessage(m_message);
+        selected->setChecked(true);
+    }
+    m_operator->setEnabled(controls.optOperatorEnabled && !m_sending);
+    m_group->setEnabled(controls.OptGroupgraphicEnabled && !m_sending);
+    m_message->setEnabled(controls.OptPicMessEnabled && !m_sending);
+    m_network->setEnabled(controls.cmbNetworkEnabled && !m_sending);
+    m_text->setVisible(controls.cmdPMtextVisible);
+    m_text->setEnabled(!m_sending);
+    m_open->setEnabled(!m_sending);
+    m_preview->setVisible(controls.Picture2Visible);
+    refreshSendButton();
+}
+
+void PictureTab::lockWhileSending(bool locked)
+{
+    m_sending = locked;
+    applyControls(m_controls);
 }
 
 void PictureTab::refreshSendButton()
 {
-    sendButton()->setEnabled(false);
+    sendButton()->setEnabled(m_controls.cmdSendPicEnabled && !m_buffer.isEmpty()
+                             && !m_window.transmission().busy());
+}
+
+PictureSendKind PictureTab::selectedKind() const
+{
+    if (m_group->isChecked())
+        return PictureSendKind::GroupGraphic;
+    if (m_message->isChecked())
+        return PictureSendKind::PictureMessage;
+    return PictureSendKind::OperatorLogo;
+}
+
+void PictureTab::optionClicked(PictureSendKind kind)
+{
+    if (m_sending)
+        return;
+    applyControls(controlsForOption(m_controls, kind));
+}
+
+void PictureTab::showPreview()
+{
+    const QImage preview = renderPicturePreview(m_buffer.PictureBits, DisplayColour(phoneImage()));
+    m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, preview.width()), preview.size()));
+    m_preview->setPixmap(QPixmap::fromImage(preview));
+}
+
+void PictureTab::cmdOpenPic_Click()
+{
+    if (m_sending)
+        return;
+    QString &folder = m_window.LastOpenFolder;
+    if (folder.isEmpty())
+        folder = m_window.settings().AppFolder;
+    const QString path = m_window.prompter().openFileName(&m_window, QString::fromLatin1(picturetext::kOpenDialogTitle),
+                                                          folder, openDialogFilter());
+    if (path.isEmpty())
+        return;
+    folder = FolderOf(path);
+
+    const PictureLoad load = loadPictureFile(path);
+    if (load.status == PictureLoadStatus::UnknownFormat) {
+        m_window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnknownFormatTitle),
+                                    QString::fromLatin1(picturetext::kUnknownFormatText));
+        return;
+    }
+    if (!load.loaded()) {
+        // The picture shown is still the one that would be sent.
+        m_window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
+                                    QString::fromLatin1(picturetext::kUnreadableText));
+        return;
+    }
+
+    applyPictureLoad(m_buffer, load);
+    showPreview();
+    applyControls(controlsAfterLoad(m_controls, load.height));
+    if (load.height > kSmallPictureHeight) {
+        const MessageAnswer answer = m_window.prompter().message(
+            this, MessageIcon::None, QString::fromLatin1(picturetext::kLargePictureTitle),
+            QString::fromLatin1(picturetext::kLargePictureQuestion), MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes)
+            cmdPMtext_Click();
+        else
+            m_buffer.PictureMessageText.clear();
+    }
+}
+
+void PictureTab::cmdPMtext_Click()
+{
+    if (m_sending)
+        return;
+    if (m_textDialog) {
+        m_textDialog->raise();
+        m_textDialog->activateWindow();
+        return;
+    }
+    // Shown, not run: the window's event loop keeps serving the transfer.
+    auto *dialog = new PictureTextDialog(m_buffer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_textDialog == dialog)
+            m_textDialog = nullptr;
+    });
+    m_textDialog = dialog;
+    dialog->show();
+}
+
+void PictureTab::cmdSendPic_Click()
+{
+    MainWindow &window = m_window;
+    if (window.transmission().busy())
+        return;
+    if (m_buffer.isEmpty()) {
+        refreshSendButton();
+        return;
+    }
+    const QString recipient = recipientFrame()->recipientText();
+    if (recipient.isEmpty()) {
+        window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+        return;
+    }
+    const QString number = recipientNumberOf(recipient);
+    // A 72 x 28 picture goes only as a picture message.
+    const PictureSendKind kind = m_buffer.height() > kSmallPictureHeight ? PictureSendKind::PictureMessage
+                                                                         : selectedKind();
+
+    QString operatorCode;
+    if (kind == PictureSendKind::OperatorLogo) {
+        OperatorList operators;
+        for (int i = 0; i < m_network->count(); ++i)
+            operators.names << m_network->itemText(i);
+        operators.OperatorCodes = window.OperatorCodes;
+        const int chosen = chosenOperatorIndex(operators, m_network->currentIndex(), m_network->currentText());
+        if (chosen <= 0 || chosen >= window.OperatorCodes.size()) {
+            window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kOperatorTitle),
+                                      QString::fromLatin1(picturetext::kOperatorText));
+            m_network->setFocus();
+            return;
+        }
+        operatorCode = window.OperatorCodes.at(chosen);
+    }
+
+    const QString bits = m_buffer.PictureBits;
+    if (kind == PictureSendKind::PictureMessage) {
+        m_buffer.PictureKind = QString::fromLatin1(kPictureKindLarge);
+        const QString text = m_buffer.PictureMessageText;
+        // The three parts and their reference are made once, with part 1.
+        window.transmission().start(
+            QStringLiteral("Bild"), window.settings().UseHttps,
+            [&window, number, bits, text] {
+                const PictureMessage message = preparePictureMessage(bits, text);
+                QList<ServiceRequest> parts;
+                for (int part = 0; part < kPictureMessageParts; ++part)
+                    parts << BuildPictureMessageRequest(window.service(), window.settings(), number, message, part);
+                return parts;
+            },
+            m_buffer.PictureKind);
+        return;
+    }
+
+    m_buffer.PictureKind = QString::fromLatin1(kPictureKindSmall);
+    const LogoKind logo = kind == PictureSendKind::GroupGraphic ? LogoKind::GroupGraphic : LogoKind::OperatorLogo;
+    window.transmission().start(
+        QStringLiteral("Bild"), window.settings().UseHttps,
+        [&window, number, logo, bits, operatorCode] {
+            return QList<ServiceRequest>{
+                BuildLogoRequest(window.service(), window.settings(), number, logo, bits, operatorCode)};
+        },
+        m_buffer.PictureKind);
 }
 
 } // namespace pelmora

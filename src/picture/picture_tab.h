@@ -1,6 +1,11 @@
 #pragma once
 
 #include "app/tab_page.h"
+#include "picture/picture_buffer.h"
+#include "picture/picture_controls.h"
+#include "picture/picture_text_dialog.h"
+
+#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -18,12 +23,39 @@ class PictureTab : public TabPage
 public:
     explicit PictureTab(MainWindow &window, QWidget *parent = nullptr);
 
+    // PictureBits, PictureKind and PictureMessageText.
+    const PictureBuffer &buffer() const { return m_buffer; }
+    const PictureControls &controls() const { return m_controls; }
+    // The open text dialog, if any.
+    PictureTextDialog *textDialog() const { return m_textDialog; }
+
+    // Enabled once a picture is loaded and while nothing is being sent.
     void refreshSendButton() override;
 
+    void cmdOpenPic_Click();
+    void cmdPMtext_Click();
+    void cmdSendPic_Click();
+
 private:
+    void optionClicked(PictureSendKind kind);
+    void applyControls(const PictureControls &controls);
+    void showPreview();
+    // Nothing that makes up the message may change while it is being sent.
+    void lockWhileSending(bool locked);
+    PictureSendKind selectedKind() const;
+
+    PictureBuffer m_buffer;
+    PictureControls m_controls;
+    bool m_sending = false;
+    QRadioButton *m_operator;
+    QRadioButton *m_group;
+    QRadioButton *m_message;
     QComboBox *m_network;
+    QPushButton *m_open;
+    QPushButton *m_text;
     QLabel *m_phone;
     QLabel *m_preview;
+    QPointer<PictureTextDialog> m_textDialog;
 };
 
 } // namespace pelmora

@@ -1,0 +1,131 @@
+#include "picture/picture_text_dialog.h"
+
+#include "picture/picture_buffer.h"
+#include "picture/picture_message.h"
+#include "picture/picture_texts.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pelmora {
+
+PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
+    : QDialog(parent)
+    , m_buffer(buffer)
+    , m_text(new QPlainTextEdit(this))
+    , m_counter(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmPMtext"));
+    setWindowTitle(QString::fromLatin1(picturetext::kTextDialogCaption));
+    // Modal for the whole program, but shown without a nested event loop.
+    setWindowModality(Qt::ApplicationModal);
+
+    auto *label = new QLabel(QString::fromLatin1(picturetext::kTextDialogLabel), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setBuddy(m_text);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setAccessibleName(label->text());
+    m_text->setTabChangesFocus(true);
+    m_counter->setObjectName(QStringLiteral("Label2"));
+    m_counter->setAccessibleName(tr("Characters"));
+
+    const auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(caption);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *ok = button("cmdOK", tr("OK"));
+    QPushButton *clear = button("cmdClear", tr("Clear"));
+    QPushButton *cancel = button("cmdCancel", tr("Cancel"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_counter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    resize(320, 200);
+
+    connect(m_text->document(), &QTextDocument::contentsChange, this, &PictureTextDialog::onContentsChange);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PictureTextDialog::Text1_Change);
+    connect(ok, &QPushButton::clicked, this, &PictureTextDialog::cmdOK_Click);
+    connect(clear, &QPushButton::clicked, this, &PictureTextDialog::cmdClear_Click);
+    connect(cancel, &QPushButton::clicked, this, &PictureTextDialog::cmdCancel_Click);
+
+    // Load: the text so far, its count, centred on the screen.
+    m_text->setPlainText(m_buffer.PictureMessageText.left(kPictureMessageTextLimit));
+    Text1_Change();
+    centreOnScreen();
+}
+
+void PictureTextDialog::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+}
+
+void PictureTextDialog::onContentsChange(int position, int, int added)
+{
+    m_editEnd = position + added;
+}
+
+void PictureTextDialog::Text1_Change()
+{
+    const QString text = m_text->toPlainText();
+    if (!pictureMessageTextFits(text)) {
+        // The box takes no more than fits: typing stops at the limit and a
+        // paste keeps its beginning.
+        const int excess = int(text.size()) - kPictureMessageTextLimit;
+        const int end = std::clamp(m_editEnd, excess, int(text.size()));
+        QTextCursor cursor(m_text->document());
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        // One undo step with the edit it shortens; the counter follows
+        // from the change this removal signals.
+        cursor.joinPreviousEditBlock();
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+        QTextCursor caret = m_text->textCursor();
+        caret.setPosition(end - excess);
+        m_text->setTextCursor(caret);
+        return;
+    }
+    m_counter->setText(pictureMessageCounterText(int(text.size())));
+}
+
+void PictureTextDialog::cmdOK_Click()
+{
+    m_buffer.PictureMessageText = m_text->toPlainText();
+    accept();
+}
+
+void PictureTextDialog::cmdClear_Click()
+{
+    // At once: a Cancel afterwards does not bring the text back.
+    m_text->clear();
+    m_buffer.PictureMessageText.clear();
+}
+
+void PictureTextDialog::cmdCancel_Click()
+{
+    reject();
+}
+
+} // namespace pelmora

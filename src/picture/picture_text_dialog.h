@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pelmora {
+
+struct PictureBuffer;
+
+// frmPMtext: the text that goes with a picture message, at most 120
+// characters. It edits PictureMessageText of the buffer it is given.
+class PictureTextDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PictureTextDialog(PictureBuffer &buffer, QWidget *parent = nullptr);
+
+    QPlainTextEdit *textBox() const { return m_text; }
+
+    void cmdOK_Click();
+    void cmdClear_Click();
+    void cmdCancel_Click();
+
+private:
+    void Text1_Change();
+    void onContentsChange(int position, int removed, int added);
+    void centreOnScreen();
+
+    PictureBuffer &m_buffer;
+    QPlainTextEdit *m_text;
+    QLabel *m_counter;
+    // Where the last edit ended, so an edit that overflows loses its own tail.
+    int m_editEnd = 0;
+};
+
+} // namespace pelmora
