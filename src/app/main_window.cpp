@@ -144,8 +144,7 @@ void MainWindow::buildCentralWidget()
 
 void MainWindow::layoutStatusRow()
 {
-    QWidget *central = centralWidget();
-    const int width = central->width() > 0 ? central->width() : kWidth;
+    const int width = kWidth; // the window's width is fixed
     const int menuHeight = menuBar()->sizeHint().height();
     const int statusTop = (m_balanceShown ? kStatusTopWithBalance : kStatusTop) - menuHeight;
     m_tabs->setGeometry(4, 4, width - 8, kStatusTop - menuHeight - 8);

@@ -7,13 +7,13 @@ namespace pelmora {
 
 namespace {
 
-constexpr QSize kPhoneSize(150, 250);
+constexpr QSize kPhoneSize(130, 220);
 
 } // namespace
 
 QRect phoneDisplayRect()
 {
-    return {22, 46, 106, 92};
+    return {16, 40, 98, 84};
 }
 
 QColor phoneDisplayColour()
@@ -29,7 +29,7 @@ QPixmap phoneBackdrop()
     p.setRenderHint(QPainter::Antialiasing);
 
     QPainterPath body;
-    body.addRoundedRect(QRectF(4, 4, kPhoneSize.width() - 8, kPhoneSize.height() - 8), 28, 28);
+    body.addRoundedRect(QRectF(4, 4, kPhoneSize.width() - 8, kPhoneSize.height() - 8), 24, 24);
     p.fillPath(body, QColor(52, 60, 74));
     p.setPen(QPen(QColor(30, 34, 42), 2));
     p.drawPath(body);
@@ -37,7 +37,7 @@ QPixmap phoneBackdrop()
     // Earpiece.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 22, 28));
-    p.drawRoundedRect(QRectF(55, 22, 40, 6), 3, 3);
+    p.drawRoundedRect(QRectF(45, 20, 40, 6), 3, 3);
 
     // Display with its bezel.
     const QRect display = phoneDisplayRect();
@@ -49,7 +49,7 @@ QPixmap phoneBackdrop()
     p.setBrush(QColor(88, 98, 116));
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 3; ++col)
-            p.drawRoundedRect(QRectF(30 + col * 33, 158 + row * 20, 24, 13), 5, 5);
+            p.drawRoundedRect(QRectF(24 + col * 30, 140 + row * 18, 22, 12), 5, 5);
     }
     return pixmap;
 }

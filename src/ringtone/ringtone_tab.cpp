@@ -51,21 +51,23 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     QPushButton *open = button("cmdOpenRing", tr("Open File"));
     QPushButton *library = button("cmdRingLib", tr("Ringtone Library"));
 
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_phone);
-    auto *editor = new QVBoxLayout;
-    editor->addWidget(m_text, 1);
+    // The phone on the left, everything the user works with on the right.
+    auto *layout = new QHBoxLayout(this);
+    auto *phoneColumn = new QVBoxLayout;
+    phoneColumn->addWidget(m_phone);
+    phoneColumn->addStretch(1);
+    layout->addLayout(phoneColumn);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_text, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(clear);
     buttons->addWidget(open);
     buttons->addStretch(1);
-    editor->addLayout(buttons);
-    top->addLayout(editor, 1);
-    layout->addLayout(top, 1);
-    addRecipientFrame(layout, tr("Send Ringtone To"), QStringLiteral("cmdSendRing"), tr("Send Ringtone Now"));
-    addCommonButtons(layout, library);
+    right->addLayout(buttons);
+    addRecipientFrame(right, tr("Send Ringtone To"), QStringLiteral("cmdSendRing"), tr("Send Ringtone Now"));
+    addCommonButtons(right, library);
+    layout->addLayout(right, 1);
     sendButton()->setEnabled(false);
 
     // The conversion runs to its end inside this handler, on the one UI

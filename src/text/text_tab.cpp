@@ -55,26 +55,26 @@ TextTab::TextTab(MainWindow &window, QWidget *parent)
     clear->setObjectName(QStringLiteral("cmdClearMSG"));
     clear->setAccessibleName(clear->text());
 
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
+    // The phone on the left, everything the user works with on the right.
+    auto *layout = new QHBoxLayout(this);
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("framePhoneMess"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(m_phone);
-    top->addWidget(frame);
-    auto *editor = new QVBoxLayout;
-    editor->addWidget(m_text, 1);
-    editor->addWidget(m_counter);
+    frameLayout->addStretch(1);
+    layout->addWidget(frame);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_text, 1);
+    right->addWidget(m_counter);
     auto *options = new QHBoxLayout;
     options->addWidget(m_flash);
     options->addStretch(1);
     options->addWidget(clear);
-    editor->addLayout(options);
-    top->addLayout(editor, 1);
-    layout->addLayout(top, 1);
-    addRecipientFrame(layout, tr("Send Message To"), QStringLiteral("cmdSendMess"), tr("Send Instant Message Now"));
-    addCommonButtons(layout);
+    right->addLayout(options);
+    addRecipientFrame(right, tr("Send Message To"), QStringLiteral("cmdSendMess"), tr("Send Instant Message Now"));
+    addCommonButtons(right);
+    layout->addLayout(right, 1);
 
     connect(m_text->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int charsAdded) { enforceLimit(position, charsAdded); });
