@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/phone_backdrop.h"
+#include "app/prompter.h"
+#include "service/request_builder.h"
 #include "recipients/recipient_frame.h"
 
 #include <QHBoxLayout>
@@ -33,6 +35,16 @@ void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const
 {
     m_recipients = new RecipientFrame(m_index, title, m_window.phoneBook(), sendButtonName, sendCaption, this);
     layout->addWidget(m_recipients);
+}
+
+std::optional<QString> TabPage::recipientNumber()
+{
+    const QString recipient = m_recipients->recipientText();
+    if (recipient.isEmpty()) {
+        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+        return std::nullopt;
+    }
+    return recipientNumberOf(recipient);
 }
 
 void TabPage::setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment alignment)

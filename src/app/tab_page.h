@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -30,6 +32,10 @@ public:
     virtual void refreshSendButton() = 0;
 
 protected:
+    // The number part of the tab's recipient text; without a recipient the
+    // user is told so ("No Recipient!") and nothing is returned.
+    std::optional<QString> recipientNumber();
+
     // Creates the recipient frame and the Buy/Help row under the given layout.
     void addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
                            const QString &sendCaption);

@@ -276,12 +276,10 @@ void PictureTab::cmdSendPic_Click()
         refreshSendButton();
         return;
     }
-    const QString recipient = recipientFrame()->recipientText();
-    if (recipient.isEmpty()) {
-        window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+    const std::optional<QString> recipient = recipientNumber();
+    if (!recipient)
         return;
-    }
-    const QString number = recipientNumberOf(recipient);
+    const QString number = *recipient;
     // A 72 x 28 picture goes only as a picture message.
     const PictureSendKind kind = m_buffer.height() > kSmallPictureHeight ? PictureSendKind::PictureMessage
                                                                          : selectedKind();

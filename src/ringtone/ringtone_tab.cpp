@@ -138,12 +138,10 @@ void RingtoneTab::cmdSendRing_Click()
         refreshSendButton();
         return;
     }
-    const QString recipient = recipientFrame()->recipientText();
-    if (recipient.isEmpty()) {
-        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+    const std::optional<QString> recipient = recipientNumber();
+    if (!recipient)
         return;
-    }
-    const QString number = recipientNumberOf(recipient);
+    const QString number = *recipient;
     const QString hex = m_conversion.RingtoneHex;
     MainWindow &window = m_window;
     window.transmission().start(QStringLiteral("Ring"), window.settings().UseHttps, [&window, number, hex] {

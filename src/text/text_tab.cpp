@@ -1,7 +1,6 @@
 #include "text/text_tab.h"
 
 #include "app/main_window.h"
-#include "app/prompter.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
 #include "service/transmission.h"
@@ -144,12 +143,10 @@ void TextTab::cmdSendMess_Click()
 {
     if (m_window.transmission().busy())
         return;
-    const QString recipient = recipientFrame()->recipientText();
-    if (recipient.isEmpty()) {
-        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+    const std::optional<QString> recipient = recipientNumber();
+    if (!recipient)
         return;
-    }
-    const QString number = recipientNumberOf(recipient);
+    const QString number = *recipient;
     const QString text = m_text->toPlainText();
     const bool flash = m_flash->isChecked();
     MainWindow &window = m_window;
