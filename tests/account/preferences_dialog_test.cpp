@@ -325,7 +325,7 @@ TEST_F(PreferencesTest, ALateReplyIsStillInterpretedAfterTheTimeOut)
 {
     GatewayOptions options;
     options.fault = QStringLiteral("delay");
-    options.delayMs = 1500; // the time-out comes after 21 ticks of 10 ms
+    options.delayMs = 1500; // the time-out comes after 21 ticks of 40 ms
     GatewayProcess gateway(options);
     ASSERT_TRUE(gateway.started());
     pointAt(gateway);

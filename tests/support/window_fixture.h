@@ -22,7 +22,9 @@ protected:
     WindowTest()
     {
         m_savedTiming = timing();
-        timing().replyTick = std::chrono::milliseconds(10);
+        // 21 ticks make a time-out of under a second, still well above a
+        // loopback round trip in the sanitizer build.
+        timing().replyTick = std::chrono::milliseconds(40);
         timing().restoreWait = std::chrono::milliseconds(60);
         timing().partPause = std::chrono::milliseconds(30);
         timing().firstRunDelay = std::chrono::milliseconds(20);
