@@ -331,8 +331,8 @@ void MainWindow::deleteRecipient(int tabIndex)
 {
     if (m_phoneBook.count() == 0)
         return;
-    const int selected = m_pages[tabIndex]->recipientFrame()->recipientBox()->currentIndex();
-    m_phoneBook.removeAt(selected);
+    // Nothing selected (or a number typed over an entry): nothing is removed.
+    m_phoneBook.removeAt(selectedEntry(m_pages[tabIndex]->recipientFrame()->recipientBox()));
     for (TabPage *page : std::as_const(m_pages)) {
         QComboBox *box = page->recipientFrame()->recipientBox();
         if (m_phoneBook.count() > 0)

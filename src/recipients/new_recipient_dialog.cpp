@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "recipients/country_list.h"
+#include "recipients/recipient_frame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -144,7 +145,7 @@ void NewRecipientDialog::cmdAdd_Click()
 void NewRecipientDialog::cmdClose_Click()
 {
     QComboBox *first = recipientBox(m_window, 0);
-    if (first && first->count() > 0 && first->currentIndex() < 0) {
+    if (first && first->count() > 0 && selectedEntry(first) < 0) {
         for (int i = 0; i < 3; ++i) {
             if (QComboBox *box = recipientBox(m_window, i))
                 box->setCurrentIndex(0);

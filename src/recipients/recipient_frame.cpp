@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pelmora {
 
 namespace {
@@ -61,6 +63,9 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_cancel->setAccessibleName(tr("Cancel"));
     m_cancel->setEnabled(false);
 
+    // The ringtone and picture tabs know their hints as Label2 and Label3.
+    static const char *const kHintNames[] = {"lblExample", "Label2", "Label3"};
+    m_hint->setObjectName(QString::fromLatin1(kHintNames[std::clamp(index, 0, 2)]));
     m_hint->setAccessibleName(m_hint->text());
 
     auto *layout = new QGridLayout(this);
@@ -73,6 +78,14 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons, 2, 0, 1, 3);
     layout->setColumnStretch(0, 1);
+}
+
+int selectedEntry(const QComboBox *box)
+{
+    const int index = box->currentIndex();
+    if (index < 0 || box->currentText() != box->itemText(index))
+        return -1;
+    return index;
 }
 
 QString RecipientFrame::recipientText() const

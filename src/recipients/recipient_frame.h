@@ -11,6 +11,10 @@ namespace pelmora {
 
 class PhoneBook;
 
+// The entry selected in a recipient box, or -1: text typed over an entry is
+// no selection of it.
+int selectedEntry(const QComboBox *box);
+
 // The recipient frame of one tab: the recipient box over the shared phone
 // book, "New recipient", "Delete recipient", the tab's send button and its
 // "Cancel". Controls are named with the tab's index (cmbPhonenumber_1 ...).

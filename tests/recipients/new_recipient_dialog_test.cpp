@@ -209,4 +209,16 @@ TEST_F(NewRecipientTest, CloseSelectsTheFirstEntryWhereNothingIsSelected)
     }
 }
 
+TEST_F(NewRecipientTest, CloseReplacesTextTypedOverAnEntry)
+{
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 8 1234567\r\nBo | 1 714 5551234\r\n");
+    open(&transfer);
+    recipients(0)->setCurrentIndex(1);
+    recipients(0)->setEditText(QStringLiteral("4670000"));
+    ASSERT_NE(openNewRecipient(), nullptr);
+    QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(recipients(i)->currentText(), QStringLiteral("Anna | 46 8 1234567")) << i;
+}
+
 } // namespace

@@ -83,6 +83,20 @@ TEST_F(PhoneBookWindow, DeleteRemovesTheSelectedEntryEverywhere)
     EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray());
 }
 
+TEST_F(PhoneBookWindow, ANumberTypedOverAnEntryIsNoSelectionToDelete)
+{
+    folder.write(QStringLiteral("phone.dat"), "A\r\nB\r\nC\r\n");
+    open(&transfer);
+    box(0)->setCurrentIndex(2);
+    box(0)->lineEdit()->clear();
+    QTest::keyClicks(box(0)->lineEdit(), QStringLiteral("4670"));
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_0")), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items(i), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})) << i;
+        EXPECT_EQ(box(i)->currentIndex(), 0) << i;
+    }
+}
+
 TEST_F(PhoneBookWindow, CloseWritesTheBookBackInOrderWithEmptyLines)
 {
     folder.write(QStringLiteral("phone.dat"), "Åsa | 46 8 1234567\r\n\r\nBo\r\n");
