@@ -68,7 +68,9 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &PictureTextDialog::cmdCancel_Click);
 
     // Load: the text so far, its count, centred on the screen.
-    m_text->setPlainText(m_buffer.PictureMessageText.left(kPictureMessageTextLimit));
+    QString stored = m_buffer.PictureMessageText.left(kPictureMessageTextLimit);
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text->setPlainText(stored);
     Text1_Change();
     centreOnScreen();
 }
@@ -86,16 +88,34 @@ void PictureTextDialog::onContentsChange(int position, int, int added)
     m_editEnd = position + added;
 }
 
+namespace {
+
+// The text as it is stored and sent: a line break is CR LF, two characters
+// of the 120, as in every text box of the program.
+QString withCrLf(const QString &boxText)
+{
+    QString text = boxText;
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace
+
 void PictureTextDialog::Text1_Change()
 {
     const QString text = m_text->toPlainText();
-    if (!pictureMessageTextFits(text)) {
+    if (!pictureMessageTextFits(withCrLf(text))) {
         // The box takes no more than fits: typing stops at the limit and a
         // paste keeps its beginning.
-        const int excess = int(text.size()) - kPictureMessageTextLimit;
-        const int end = std::clamp(m_editEnd, excess, int(text.size()));
+        int end = std::clamp(m_editEnd, 0, int(text.size()));
+        int start = end;
+        QString kept = text;
+        while (start > 0 && !pictureMessageTextFits(withCrLf(kept))) {
+            --start;
+            kept.remove(start, 1);
+        }
         QTextCursor cursor(m_text->document());
-        cursor.setPosition(end - excess);
+        cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         // One undo step with the edit it shortens; the counter follows
         // from the change this removal signals.
@@ -103,16 +123,16 @@ void PictureTextDialog::Text1_Change()
         cursor.removeSelectedText();
         cursor.endEditBlock();
         QTextCursor caret = m_text->textCursor();
-        caret.setPosition(end - excess);
+        caret.setPosition(start);
         m_text->setTextCursor(caret);
         return;
     }
-    m_counter->setText(pictureMessageCounterText(int(text.size())));
+    m_counter->setText(pictureMessageCounterText(int(withCrLf(text).size())));
 }
 
 void PictureTextDialog::cmdOK_Click()
 {
-    m_buffer.PictureMessageText = m_text->toPlainText();
+    m_buffer.PictureMessageText = withCrLf(m_text->toPlainText());
     accept();
 }
 

@@ -396,6 +396,35 @@ TEST_F(PictureTabTest, TheTextDialogHoldsAtMost120Characters)
     EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(PictureTabTest, ALineBreakInTheTextIsCrLfAndCountsTwo)
+{
+    load(fixture("black_40x10.bmp"));
+    QTest::mouseClick(message, Qt::LeftButton);
+    QTest::mouseClick(textButton, Qt::LeftButton);
+    PictureTextDialog *d = dialog();
+    ASSERT_NE(d, nullptr);
+    auto *text = in<QPlainTextEdit>(d, "Text1");
+    QTest::keyClicks(text, QStringLiteral("Hi"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("there"));
+    EXPECT_EQ(in<QLabel>(d, "Label2")->text(), QStringLiteral("9 character (max 120)"));
+
+    // 118 characters and a line break fill the box; nothing more fits.
+    text->setPlainText(QString(118, u'a'));
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("b"));
+    EXPECT_EQ(text->toPlainText(), QString(118, u'a') + u'\n');
+    EXPECT_EQ(in<QLabel>(d, "Label2")->text(), QStringLiteral("120 character (max 120)"));
+    QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(tab->buffer().PictureMessageText, QString(118, u'a') + QStringLiteral("\r\n"));
+
+    // Opened again, the box shows the line break as one.
+    QTest::mouseClick(textButton, Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(in<QPlainTextEdit>(dialog(), "Text1")->toPlainText(), QString(118, u'a') + u'\n');
+}
+
 TEST_F(PictureTabTest, TheTextDialogsButtons)
 {
     load(fixture("blocks_80x15.jpg"), MessageAnswer::No);
