@@ -1,5 +1,7 @@
 #include "service/reply.h"
 
+#include <QtNumeric>
+
 #include <array>
 
 namespace pelmora {
@@ -31,7 +33,7 @@ BalanceLine balanceLineFor(const std::optional<QString> &balanceField)
         return kNone;
     bool ok = false;
     const double value = balanceField->trimmed().toDouble(&ok);
-    if (!ok || value <= 0)
+    if (!ok || !qIsFinite(value) || value <= 0)
         return kNone;
     return {QStringLiteral(" You have ") + *balanceField + QStringLiteral(" message left to send"), false};
 }

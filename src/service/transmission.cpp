@@ -11,6 +11,13 @@ TransmissionController::TransmissionController(TransferControl &transfer, QObjec
 {
     m_restoreTimer.setSingleShot(true);
     connect(&m_restoreTimer, &QTimer::timeout, this, &TransmissionController::onRestoreTimer);
+    // A reply after the transmission has ended stays readable as long as any
+    // result, then the line goes back to " Idle".
+    m_lateReplyTimer.setSingleShot(true);
+    connect(&m_lateReplyTimer, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Idle)
+            setStatus(QStringLiteral(" Idle"));
+    });
     connect(&m_exchange, &Exchange::completed, this, &TransmissionController::onCompleted);
     connect(&m_exchange, &Exchange::transferError, this, &TransmissionController::onTransferError);
     connect(&m_exchange, &Exchange::timedOut, this, &TransmissionController::onTimedOut);
@@ -28,6 +35,7 @@ bool TransmissionController::start(const QString &messageKind, bool https,
 {
     if (busy())
         return false;
+    m_lateReplyTimer.stop();
     MessageKind = messageKind;
     PictureKind = pictureKind;
     m_https = https;
@@ -90,6 +98,8 @@ void TransmissionController::onCompleted(const QString &reply)
     // already been ended by then.
     if (m_phase == Phase::InFlight)
         Lagg_Pa();
+    else if (m_phase == Phase::Idle)
+        m_lateReplyTimer.start(timing().restoreWait);
 }
 
 void TransmissionController::onTransferError(const QString &status)

@@ -77,6 +77,7 @@ private:
 
     Exchange m_exchange;
     QTimer m_restoreTimer;
+    QTimer m_lateReplyTimer;
     Phase m_phase = Phase::Idle;
     QList<ServiceRequest> m_parts;
     bool m_https = false;

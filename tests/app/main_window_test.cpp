@@ -72,6 +72,8 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("cmdCancel_%1").arg(i))->isEnabled());
+    for (const char *hint : {"lblExample", "Label2", "Label3"})
+        EXPECT_EQ(child<QLabel>(QString::fromLatin1(hint))->text(), QStringLiteral("(example:17145551234)")) << hint;
 }
 
 TEST_F(StartUp, EveryControlCarriesAnAccessibleName)

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OneComma", "01,12", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
         ReplyCase{"EmptyBalanceField", "01,,2.01", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
         ReplyCase{"NonNumericBalance", "01,lots,2.01", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
+        ReplyCase{"NotANumberBalance", "01,nan,2.01", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
+        ReplyCase{"InfiniteBalance", "01,inf,2.01", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
         ReplyCase{"NegativeBalance", "01,-2,2.01", "Text", "", 0, " Message sent to phone", false, kNone, true, false},
         ReplyCase{"NewerVersion", "01,3,2.10", "Text", "", 0, " Message sent to phone", false, " You have 3 message left to send", false, true},
         ReplyCase{"OrdinalNotNumeric21", "01,3,2.1", "Text", "", 0, " Message sent to phone", false, " You have 3 message left to send", false, true},

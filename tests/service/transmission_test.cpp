@@ -99,6 +99,9 @@ TEST_F(Lifecycle, TimeoutOnTheTwentyFirstTickThenLateReplyIsStillShown)
     EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
     EXPECT_FALSE(controller.busy());
     EXPECT_EQ(finished.size(), 1);
+    // The late result stays readable, then the line goes back to " Idle".
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.status() == QStringLiteral(" Idle"); }, 5000));
+    EXPECT_EQ(finished.size(), 1);
 }
 
 TEST_F(Lifecycle, TimeoutCountsTicks)
