@@ -1,9 +1,9 @@
 #pragma once
 
-// Decoders of the Smart Messaging payloads (Nokia Smart Messaging
-// Specification 3.0) and of the user data header (3GPP TS 23.040, 9.2.3.24)
-// as they arrive in the message field: "|", header segment, "|", data
-// segment, all hex.
+// Decoders of the Smart Messaging payloads (ringtone, operator logo, caller
+// group graphic, picture message; Smart Messaging 3.0) and of the user data
+// header (3GPP TS 23.040, 9.2.3.24) as they arrive in the message field:
+// "|", header segment, "|", data segment, all hex.
 
 #include <cstdint>
 #include <optional>
