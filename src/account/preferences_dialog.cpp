@@ -7,19 +7,18 @@
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "service/network_transfer.h"
+#include "app/window_placement.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -199,16 +198,8 @@ void PreferencesDialog::Form_Load()
         m_https->setChecked(true);
     else
         m_http->setChecked(true);
-    centre();
-}
-
-void PreferencesDialog::centre()
-{
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 void PreferencesDialog::accountMissing(QLineEdit *box)

@@ -49,7 +49,6 @@ protected:
 private:
     void buildControls();
     void Form_Load();
-    void centre();
     void CheckAccount();
     void onVerdict(const AccountVerdict &verdict);
     void onCheckEnded();

@@ -1,9 +1,7 @@
 #include "account/profile.h"
 
-#include "app/text_codec.h"
 #include "app/text_file.h"
 
-#include <QFile>
 #include <optional>
 
 namespace pelmora {
@@ -46,10 +44,7 @@ Profile::Profile(QString path)
 
 QStringList Profile::lines() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return splitLines(codec::decodeTextFile(file.readAll()));
+    return readTextFileLines(m_path);
 }
 
 QString Profile::read(const QString &section, const QString &key, const QString &defaultValue) const

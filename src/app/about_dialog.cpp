@@ -1,13 +1,12 @@
 #include "app/about_dialog.h"
 
 #include "account/service_config.h"
+#include "app/window_placement.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -74,10 +73,7 @@ AboutDialog::AboutDialog(const QString &appVersion, const ServiceConfig &service
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     adjustSize();
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 } // namespace pelmora

@@ -16,6 +16,7 @@
 #include "service/network_transfer.h"
 #include "service/transmission.h"
 #include "text/text_tab.h"
+#include "app/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTextEdit>
@@ -195,10 +195,7 @@ void MainWindow::startUp()
     setStatus(QStringLiteral(" Idle"));
     layoutStatusRow();
     // 13. Centred on the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
     // 14. A placeholder account gets the preferences half a second later.
     if (!m_settings.FirstRunMarker.isEmpty()) {
         m_timer3.setInterval(timing().firstRunDelay);

@@ -1,5 +1,6 @@
 #include "app/tab_page.h"
 
+#include "app/folder_of.h"
 #include "app/main_window.h"
 #include "app/phone_backdrop.h"
 #include "app/prompter.h"
@@ -45,6 +46,17 @@ std::optional<QString> TabPage::recipientNumber()
         return std::nullopt;
     }
     return recipientNumberOf(recipient);
+}
+
+QString TabPage::chooseFile(const QString &title, const QString &filter)
+{
+    QString &folder = m_window.LastOpenFolder;
+    if (folder.isEmpty())
+        folder = m_window.settings().AppFolder;
+    const QString path = m_window.prompter().openFileName(&m_window, title, folder, filter);
+    if (!path.isEmpty())
+        folder = FolderOf(path);
+    return path;
 }
 
 void TabPage::setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment alignment)

@@ -36,6 +36,11 @@ protected:
     // user is told so ("No Recipient!") and nothing is returned.
     std::optional<QString> recipientNumber();
 
+    // The ringtone and picture tabs' open dialog: it starts in LastOpenFolder
+    // (the program's folder at first) and remembers the chosen file's folder.
+    // Empty text when the user cancels.
+    QString chooseFile(const QString &title, const QString &filter);
+
     // Creates the recipient frame and the Buy/Help row under the given layout.
     void addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
                            const QString &sendCaption);

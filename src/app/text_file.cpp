@@ -27,15 +27,20 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList readTextFileLines(const QString &path, bool *ok)
+std::optional<QString> readTextFile(const QString &path)
 {
     QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return codec::decodeTextFile(file.readAll());
+}
+
+QStringList readTextFileLines(const QString &path, bool *ok)
+{
+    const std::optional<QString> text = readTextFile(path);
     if (ok)
-        *ok = opened;
-    if (!opened)
-        return {};
-    return splitLines(codec::decodeTextFile(file.readAll()));
+        *ok = text.has_value();
+    return text ? splitLines(*text) : QStringList();
 }
 
 bool writeTextFileAtomically(const QString &path, const QStringList &lines,

@@ -1,10 +1,9 @@
 #include "picture/operator_list.h"
 
 #include "app/field_reader.h"
-#include "app/text_codec.h"
+#include "app/text_file.h"
 #include "picture/picture_texts.h"
 
-#include <QFile>
 
 namespace pelmora {
 
@@ -22,10 +21,7 @@ OperatorList operatorListFromText(const QString &text)
 
 OperatorList readOperatorList(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return operatorListFromText(QString());
-    return operatorListFromText(codec::decodeTextFile(file.readAll()));
+    return operatorListFromText(readTextFile(path).value_or(QString()));
 }
 
 int chosenOperatorIndex(const OperatorList &list, int selectedIndex, const QString &comboText)

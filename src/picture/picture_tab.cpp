@@ -1,6 +1,5 @@
 #include "picture/picture_tab.h"
 
-#include "app/folder_of.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "picture/logo_message.h"
@@ -211,14 +210,9 @@ void PictureTab::cmdOpenPic_Click()
 {
     if (m_sending)
         return;
-    QString &folder = m_window.LastOpenFolder;
-    if (folder.isEmpty())
-        folder = m_window.settings().AppFolder;
-    const QString path = m_window.prompter().openFileName(&m_window, QString::fromLatin1(picturetext::kOpenDialogTitle),
-                                                          folder, openDialogFilter());
+    const QString path = chooseFile(QString::fromLatin1(picturetext::kOpenDialogTitle), openDialogFilter());
     if (path.isEmpty())
         return;
-    folder = FolderOf(path);
 
     const PictureLoad load = loadPictureFile(path);
     if (load.status == PictureLoadStatus::UnknownFormat) {

@@ -3,13 +3,12 @@
 #include "picture/picture_buffer.h"
 #include "picture/picture_message.h"
 #include "picture/picture_texts.h"
+#include "app/window_placement.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -72,15 +71,7 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(stored);
     Text1_Change();
-    centreOnScreen();
-}
-
-void PictureTextDialog::centreOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 void PictureTextDialog::onContentsChange(int position, int, int added)

@@ -28,7 +28,6 @@ public:
 private:
     void Text1_Change();
     void onContentsChange(int position, int removed, int added);
-    void centreOnScreen();
 
     PictureBuffer &m_buffer;
     QPlainTextEdit *m_text;

@@ -1,10 +1,9 @@
 #include "recipients/country_list.h"
 
 #include "app/field_reader.h"
-#include "app/text_codec.h"
+#include "app/text_file.h"
 #include "recipients/phone_book.h"
 
-#include <QFile>
 
 namespace pelmora {
 
@@ -13,10 +12,7 @@ CountryList loadCountryList(const QString &path)
     CountryList list;
     list.names.append(QStringLiteral("Choose country..."));
     list.CountryCodes.append(QString());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return list;
-    for (const NameCode &record : readNameCodeRecords(codec::decodeTextFile(file.readAll()))) {
+    for (const NameCode &record : readNameCodeRecords(readTextFile(path).value_or(QString()))) {
         list.names.append(record.name);
         list.CountryCodes.append(record.code);
     }

@@ -4,15 +4,14 @@
 #include "app/prompter.h"
 #include "recipients/country_list.h"
 #include "recipients/recipient_frame.h"
+#include "app/window_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -108,16 +107,8 @@ void NewRecipientDialog::Form_Load()
     m_countryCodes = list.CountryCodes;
     // Entry 1 is the first country of the file; without a file there is none.
     m_country->setCurrentIndex(m_country->count() > 1 ? 1 : 0);
-    centre();
-}
-
-void NewRecipientDialog::centre()
-{
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 void NewRecipientDialog::cmdAdd_Click()

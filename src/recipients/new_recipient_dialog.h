@@ -29,7 +29,6 @@ public:
 
 private:
     void Form_Load();
-    void centre();
 
     MainWindow &m_window;
     QStringList m_countryCodes;

@@ -1,15 +1,13 @@
 #include "ringtone/ringtone_tab.h"
 
-#include "app/folder_of.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
-#include "app/text_codec.h"
+#include "app/text_file.h"
 #include "recipients/recipient_frame.h"
 #include "ringtone/ringtone_request.h"
 #include "service/request_builder.h"
 #include "service/transmission.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,23 +108,12 @@ void RingtoneTab::cmdClearRing_Click()
 
 void RingtoneTab::cmdOpenRing_Click()
 {
-    QString &folder = m_window.LastOpenFolder;
-    if (folder.isEmpty())
-        folder = m_window.settings().AppFolder;
-    const QString path = m_window.prompter().openFileName(&m_window, QString::fromLatin1(kOpenRingtoneTitle), folder,
-                                                          QString::fromLatin1(kRingtoneFileFilter));
+    const QString path = chooseFile(QString::fromLatin1(kOpenRingtoneTitle), QString::fromLatin1(kRingtoneFileFilter));
     if (path.isEmpty())
         return;
-    folder = FolderOf(path);
 
-    m_text->clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return;
-    m_text->setPlainText(codec::decodeTextFile(bytes));
+    // An unreadable or empty file leaves the box empty.
+    m_text->setPlainText(readTextFile(path).value_or(QString()));
 }
 
 void RingtoneTab::cmdSendRing_Click()
