@@ -141,10 +141,6 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
         if (MainWindow::tabOfKind(kind) == index())
             lockWhileSending(false);
     });
-    // The window enables the send button of the finished kind; the tab's own
-    // rule has the last word.
-    connect(&transmission, &TransmissionController::finished, this, &PictureTab::refreshSendButton,
-            Qt::QueuedConnection);
 }
 
 void PictureTab::applyControls(const PictureControls &controls)

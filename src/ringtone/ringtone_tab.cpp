@@ -74,10 +74,6 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     connect(clear, &QPushButton::clicked, this, &RingtoneTab::cmdClearRing_Click);
     connect(open, &QPushButton::clicked, this, &RingtoneTab::cmdOpenRing_Click);
     connect(sendButton(), &QPushButton::clicked, this, &RingtoneTab::cmdSendRing_Click);
-    // The window re-enables the send button of the finished kind; a CLEAR or a
-    // refused conversion during the send must keep it disabled afterwards.
-    connect(&window.transmission(), &TransmissionController::finished, this, &RingtoneTab::refreshSendButton,
-            Qt::QueuedConnection);
 }
 
 void RingtoneTab::refreshSendButton()
