@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Flash", "\\Hi", "flash", QStringLiteral("Hi")},
         TextCase{"FlashWithLineBreak", "\\Hi\\nthere", "flash", QStringLiteral("Hi\nthere")},
         TextCase{"InitialText", "Your%20Message%20here%20...\\n", "text", QStringLiteral("Your Message here ...\n")}),
-    [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextCase> &row) { return std::string(row.param.name); });
 
 // Ringtones.
 const QByteArray kRingtoneHeader = "|010706050415810000|";
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      100,
                      {{"p", 0, 16, false}, {"a#", 7, 32, false}, {"b", 4, 2, true}},
                      QStringLiteral("\u00C5:d=4,o=5,b=100:16p,32a#7,2b4.")}),
-    [](const ::testing::TestParamInfo<RingtoneCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RingtoneCase> &row) { return std::string(row.param.name); });
 
 struct RawCase
 {
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RawCase{"UnknownPort", "|010706050415990000|ABCD"},
                       RawCase{"HeaderLengthWrong", "|010806050415810000|024A3A4D85898C04000710922800"},
                       RawCase{"LogoOfWrongSize", "|010706050415820000|42F01000480E01FFFF"}),
-    [](const ::testing::TestParamInfo<RawCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RawCase> &row) { return std::string(row.param.name); });
 
 // Pictures.
 QStringList logoRows()
@@ -305,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, GatewayOperatorLogo,
                          ::testing::Values(OperatorCase{"42F010", "240", "01"}, OperatorCase{"13F062", "310", "26"},
                                            // a three-digit network code in the place of the F
                                            OperatorCase{"130062", "310", "260"}),
-                         [](const ::testing::TestParamInfo<OperatorCase> &info) {
-                             return "Code" + info.param.code.toStdString();
+                         [](const ::testing::TestParamInfo<OperatorCase> &row) {
+                             return "Code" + row.param.code.toStdString();
                          });
 
 TEST(GatewayCallerGroupGraphic, DecodesThePicture)
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GatewayPictureMessage,
                                            PictureCase{"Hi", "4869", 2, QStringLiteral("Hi")},
                                            // Windows-1252: e acute, euro sign
                                            PictureCase{"Windows1252", "48E92080", 4, QStringLiteral("H\u00E9 \u20AC")}),
-                         [](const ::testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase> &row) { return std::string(row.param.name); });
 
 TEST(GatewayPictureMessageParts, AreJoinedByReference)
 {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "97,50,2.01", 0},
         ReplyCase{"NonHexPayload", 50, "N=4670123&UID=demo&O=0&PW=1234&VER=2.01&M=|0107060504158100ZZ|0000",
                   "97,50,2.01", 0}),
-    [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReplyCase> &row) { return std::string(row.param.name); });
 
 TEST(GatewayBalance, DecrementsPerMessageAndRunsOut)
 {
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"http500", 0, 15000, Outcome::ServerError, "", "", "", 0, 0, 0},
                       FaultCase{"drop", 0, 15000, Outcome::Closed, "", "", "", 0, 0, 0},
                       FaultCase{"silent", 0, 1500, Outcome::NoAnswer, "", "", "", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.fault); });
+    [](const ::testing::TestParamInfo<FaultCase> &row) { return std::string(row.param.fault); });
 
 TEST(GatewayFaultLong, ReadInOneChunkHasNoFields)
 {
