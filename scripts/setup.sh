@@ -9,6 +9,7 @@ packages=(
   libsodium-dev libcpp-httplib-dev libssl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tinyproxy openssl
+  gammu sox  # independent readers of the ringtone, logo and WAV files in tests
   desktop-file-utils appstream dpkg-dev file
 )
 
