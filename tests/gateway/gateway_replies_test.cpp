@@ -19,6 +19,20 @@ namespace {
 const QByteArray kTextBody = "N=4670123&UID=demo&O=Me&PW=1234&VER=2.01&M=Hi";
 const QByteArray kQueryBody = "UID=demo&PW=1234&VER=2.01&N=?";
 
+// A hex payload from the demo account: a header segment and that many data
+// octets.
+QByteArray payloadBody(const QByteArray &headerSegment, int dataOctets)
+{
+    return "N=4670123&UID=demo&O=0&PW=1234&VER=2.01&M=|" + headerSegment + "|" + QByteArray(dataOctets * 2, '0');
+}
+
+// Header segments: 01, the length, then the user data header of 7 octets
+// (ports) or 12 (a part of a picture message: concatenation and ports).
+const QByteArray kRingtoneHeader = "010706050415810000";
+const QByteArray kOperatorLogoHeader = "010706050415820000";
+const QByteArray kCallerGroupHeader = "010706050415830000";
+const QByteArray kPicturePartHeader = "010C0B00032A03010504158A0000";
+
 struct ReplyCase
 {
     const char *name;
@@ -78,7 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OddHexPayload", 50, "N=4670123&UID=demo&O=0&PW=1234&VER=2.01&M=|010706050415810000|024A3",
                   "97,50,2.01", 0},
         ReplyCase{"NonHexPayload", 50, "N=4670123&UID=demo&O=0&PW=1234&VER=2.01&M=|0107060504158100ZZ|0000",
-                  "97,50,2.01", 0}),
+                  "97,50,2.01", 0},
+        // One short message holds 140 octets of user data header and data.
+        ReplyCase{"RingtoneOf140Octets", 50, payloadBody(kRingtoneHeader, 133), "01,49,2.01", 1},
+        ReplyCase{"RingtoneOf141Octets", 50, payloadBody(kRingtoneHeader, 134), "97,50,2.01", 0},
+        ReplyCase{"OperatorLogoOf140Octets", 50, payloadBody(kOperatorLogoHeader, 133), "01,49,2.01", 1},
+        ReplyCase{"OperatorLogoOf141Octets", 50, payloadBody(kOperatorLogoHeader, 134), "97,50,2.01", 0},
+        ReplyCase{"CallerGroupGraphicOf140Octets", 50, payloadBody(kCallerGroupHeader, 133), "01,49,2.01", 1},
+        ReplyCase{"CallerGroupGraphicOf141Octets", 50, payloadBody(kCallerGroupHeader, 134), "97,50,2.01", 0},
+        // The first of three parts: taken and held for the others.
+        ReplyCase{"PicturePartOf140Octets", 50, payloadBody(kPicturePartHeader, 128), "01,49,2.01", 0},
+        ReplyCase{"PicturePartOf141Octets", 50, payloadBody(kPicturePartHeader, 129), "97,50,2.01", 0},
+        // Texts are not counted in octets.
+        ReplyCase{"TextOf300Characters", 50, "N=4670123&UID=demo&O=Me&PW=1234&VER=2.01&M=" + QByteArray(300, 'a'),
+                  "01,49,2.01", 1}),
     [](const ::testing::TestParamInfo<ReplyCase> &row) { return std::string(row.param.name); });
 
 TEST(GatewayBalance, DecrementsPerMessageAndRunsOut)

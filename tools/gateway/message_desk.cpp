@@ -131,6 +131,15 @@ std::string MessageDesk::handle(const FormFields &fields)
                        indented(textFromOctets(field)));
             return reply(kCodeParameterError, *balance);
         }
+        // More than one short message holds could never reach a phone.
+        const std::size_t octets = userDataOctets(*payload.value);
+        if (octets > kMaxUserDataOctets) {
+            m_log.note("refused (97): payload from " + printable(user) + " of " + std::to_string(octets) +
+                       " octets of user data header and data, more than the " +
+                       std::to_string(kMaxUserDataOctets) + " of one short message\n" +
+                       indented(textFromOctets(field)));
+            return reply(kCodeParameterError, *balance);
+        }
     }
     const AccountStore::Charge charge = m_accounts.charge(fields.value("UID"), fields.value("PW"));
     if (charge.outcome == AccountStore::ChargeOutcome::BadAccount)

@@ -130,6 +130,13 @@ std::string hexFromOctets(const Octets &octets)
     return hex;
 }
 
+std::size_t userDataOctets(const HexPayload &payload)
+{
+    constexpr std::size_t kSegmentPrefix = 2; // 01 and the length
+    const std::size_t header = payload.header.size() > kSegmentPrefix ? payload.header.size() - kSegmentPrefix : 0;
+    return header + payload.data.size();
+}
+
 bool looksLikeHexPayload(std::string_view field)
 {
     return field.size() >= 2 && field.front() == '|' && field.find('|', 1) != std::string_view::npos;

@@ -38,6 +38,14 @@ struct HexPayload
     Octets data;   // data segment
 };
 
+// 3GPP TS 23.040, 9.2.3.16: one short message carries at most 140 octets of
+// 8-bit user data, its user data header included.
+constexpr std::size_t kMaxUserDataOctets = 140;
+
+// The octets that reach the phone: the user data header (the header segment
+// without its first octet and its length octet) and the data.
+std::size_t userDataOctets(const HexPayload &payload);
+
 // True when the field begins with "|" and holds a second "|", the
 // two-segment form; a text that merely begins with "|" stays a text.
 bool looksLikeHexPayload(std::string_view field);
