@@ -21,7 +21,8 @@ namespace {
 // The form decoder of the library stops at 8 KiB anyway; everything else is
 // refused beyond this.
 constexpr std::size_t kMaxBodyBytes = 64 * 1024;
-// Idle keep-alive connections hold a worker; short, so that stopping is quick.
+// An idle keep-alive connection holds a worker; short, so that the workers
+// stay free for other clients.
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr auto kStartTimeout = std::chrono::seconds(5);
 // More than three chunks of the 1024 characters the program reads at a time.
@@ -40,48 +41,79 @@ bool startsWithNoCase(const std::string &text, const std::string &prefix)
     return true;
 }
 
-std::string numericHost(const sockaddr_storage &address, socklen_t length, int &port)
+struct Endpoint
+{
+    std::string host;
+    int port = -1;
+
+    bool operator==(const Endpoint &) const = default;
+};
+
+Endpoint endpointOf(const sockaddr_storage &address, socklen_t length)
 {
     char host[NI_MAXHOST] = {};
     char service[NI_MAXSERV] = {};
     if (getnameinfo(reinterpret_cast<const sockaddr *>(&address), length, host, sizeof host, service, sizeof service,
                     NI_NUMERICHOST | NI_NUMERICSERV) != 0)
         return {};
-    port = std::atoi(service);
-    return host;
+    return {host, std::atoi(service)};
 }
 
-// The library hands a handler no socket; the connection is found by its two
-// ends among the process's descriptors and shut down, so that whatever the
-// library writes afterwards goes nowhere.
-void dropConnection(const httplib::Request &request)
+// The library hands out no sockets, neither to a handler nor on stop; the
+// connections are found by their two ends among the process's descriptors.
+// The action returns false to end the search.
+template <typename Action>
+void forEachConnection(Action action)
 {
     DIR *fds = opendir("/proc/self/fd");
     if (!fds)
         return;
     while (const dirent *item = readdir(fds)) {
         char *end = nullptr;
-        const long fd = std::strtol(item->d_name, &end, 10);
+        const long number = std::strtol(item->d_name, &end, 10);
+        const int fd = static_cast<int>(number);
         if (end == item->d_name || *end != '\0' || fd == dirfd(fds))
             continue;
         struct stat info{};
-        if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode))
+        if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode))
             continue;
         sockaddr_storage local{}, remote{};
         socklen_t localLength = sizeof local, remoteLength = sizeof remote;
-        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr *>(&local), &localLength) != 0 ||
-            getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0)
+        // A listening socket has no peer.
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0)
             continue;
-        int localPort = -1, remotePort = -1;
-        const std::string localHost = numericHost(local, localLength, localPort);
-        const std::string remoteHost = numericHost(remote, remoteLength, remotePort);
-        if (localPort == request.local_port && remotePort == request.remote_port && localHost == request.local_addr &&
-            remoteHost == request.remote_addr) {
-            ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+        if (!action(fd, endpointOf(local, localLength), endpointOf(remote, remoteLength)))
             break;
-        }
     }
     closedir(fds);
+}
+
+// Shuts the connection of a request down, so that whatever the library
+// writes afterwards goes nowhere.
+void dropConnection(const httplib::Request &request)
+{
+    const Endpoint local{request.local_addr, request.local_port};
+    const Endpoint remote{request.remote_addr, request.remote_port};
+    forEachConnection([&](int fd, const Endpoint &ours, const Endpoint &theirs) {
+        if (ours != local || theirs != remote)
+            return true;
+        ::shutdown(fd, SHUT_RDWR);
+        return false;
+    });
+}
+
+// The library's stop closes only the listening sockets; a worker waiting on
+// an idle keep-alive connection would hold the stop for the whole keep-alive
+// time. Shutting the reading side wakes it at once, and a reply being
+// written still goes out.
+void endReadingOfConnections(const std::vector<int> &ports)
+{
+    forEachConnection([&](int fd, const Endpoint &ours, const Endpoint &) {
+        if (std::find(ports.begin(), ports.end(), ours.port) != ports.end())
+            ::shutdown(fd, SHUT_RD);
+        return true;
+    });
 }
 
 } // namespace
@@ -126,7 +158,7 @@ bool GatewayServer::startListener(const std::string &scheme, const ListenAddress
         error = "cannot listen on " + address.text(address.port) + " (" + scheme + ")";
         return false;
     }
-    Listener listener{scheme, std::move(server), {}};
+    Listener listener{scheme, port, std::move(server), {}};
     httplib::Server *running = listener.server.get();
     listener.thread = std::thread([running] { running->listen_after_bind(); });
     m_listeners.push_back(std::move(listener));
@@ -241,8 +273,13 @@ void GatewayServer::stop()
         m_stopping = true;
     }
     m_stopSignal.notify_all();
-    for (Listener &listener : m_listeners)
+    std::vector<int> ports;
+    for (Listener &listener : m_listeners) {
         listener.server->stop();
+        ports.push_back(listener.port);
+    }
+    // After the listeners, so that no connection is accepted behind it.
+    endReadingOfConnections(ports);
     for (Listener &listener : m_listeners) {
         if (listener.thread.joinable())
             listener.thread.join();

@@ -34,13 +34,15 @@ public:
     // Binds every listener and announces each with one line on standard
     // output: "listening http 127.0.0.1:PORT".
     bool start(std::string &error);
-    // Releases held connections and waits for the listeners to end.
+    // Closes the listeners and every connection, idle or held, and waits
+    // for the workers to end.
     void stop();
 
 private:
     struct Listener
     {
         std::string scheme;
+        int port = 0;
         std::unique_ptr<httplib::Server> server;
         std::thread thread;
     };
