@@ -12,11 +12,13 @@ namespace pelmora::test {
 Certificate makeSelfSignedCertificate(const QString &folder)
 {
     Certificate c{folder + QStringLiteral("/cert.pem"), folder + QStringLiteral("/key.pem")};
+    // An EC key is made in milliseconds; an RSA key of 2048 bits can take a second.
     const RunResult r = runProgram(QStringLiteral("openssl"),
                                    {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                    QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                    QStringLiteral("-addext"),
+                                    QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                    QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
                                     QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
                                     QStringLiteral("-keyout"), c.keyPath, QStringLiteral("-out"), c.certPath});
     if (r.exitCode != 0)
