@@ -2,7 +2,7 @@
 
 #include "command.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "ringtone/ringtone_encoder.h"
 #include "ringtone/ringtone_request.h"
 

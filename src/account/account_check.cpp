@@ -1,6 +1,6 @@
 #include "account/account_check.h"
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "service/request_builder.h"
 #include "service/transfer_control.h"
 

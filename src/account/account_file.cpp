@@ -2,7 +2,7 @@
 
 #include "account/cipher.h"
 #include "account/settings_state.h"
-#include "app/text_file.h"
+#include "base/text_file.h"
 
 #include <QFile>
 

@@ -3,11 +3,11 @@
 #include "account/account_check.h"
 #include "account/account_file.h"
 #include "account/settings_store.h"
-#include "app/desktop.h"
+#include "base/desktop.h"
 #include "app/main_window.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "service/network_transfer.h"
-#include "app/window_placement.h"
+#include "base/window_placement.h"
 
 #include <QCheckBox>
 #include <QEvent>

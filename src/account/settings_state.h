@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/version.h"
+
 #include <QString>
 
 namespace pelmora {
-
-inline constexpr auto kAppVersion = "2.01";
 
 // The one record of settings and account values, owned by the main window.
 struct SettingsState

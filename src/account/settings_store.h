@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/profile.h"
-#include "account/service_config.h"
+#include "base/profile.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
 
 namespace pelmora {

@@ -1,7 +1,7 @@
 #include "app/about_dialog.h"
 
-#include "account/service_config.h"
-#include "app/window_placement.h"
+#include "service/service_config.h"
+#include "base/window_placement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

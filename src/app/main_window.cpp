@@ -2,13 +2,13 @@
 
 #include "account/account_file.h"
 #include "account/settings_store.h"
-#include "app/desktop.h"
-#include "app/prompter.h"
-#include "app/service_pages.h"
-#include "app/tab_page.h"
-#include "app/text_codec.h"
-#include "app/text_file.h"
-#include "app/timing.h"
+#include "base/desktop.h"
+#include "base/prompter.h"
+#include "service/service_pages.h"
+#include "compose/tab_page.h"
+#include "base/text_codec.h"
+#include "base/text_file.h"
+#include "base/timing.h"
 #include "picture/operator_list.h"
 #include "picture/picture_tab.h"
 #include "recipients/recipient_frame.h"
@@ -16,7 +16,7 @@
 #include "service/network_transfer.h"
 #include "service/transmission.h"
 #include "text/text_tab.h"
-#include "app/window_placement.h"
+#include "base/window_placement.h"
 
 #include <QAction>
 #include <QApplication>

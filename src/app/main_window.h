@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
 #include "recipients/phone_book.h"
 #include "service/reply.h"

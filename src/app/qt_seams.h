@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop.h"
-#include "app/prompter.h"
+#include "base/desktop.h"
+#include "base/prompter.h"
 
 namespace pelmora {
 

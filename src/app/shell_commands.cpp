@@ -1,9 +1,9 @@
 #include "app/about_dialog.h"
-#include "app/desktop.h"
+#include "base/desktop.h"
 #include "app/edit_menu.h"
 #include "app/main_window.h"
-#include "app/prompter.h"
-#include "app/service_pages.h"
+#include "base/prompter.h"
+#include "service/service_pages.h"
 #include "ringtone/ringtone_tab.h"
 #include "text/text_tab.h"
 

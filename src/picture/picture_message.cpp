@@ -1,6 +1,6 @@
 #include "picture/picture_message.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_texts.h"
 #include "picture/smart_messaging.h"

@@ -1,7 +1,7 @@
 #include "picture/picture_tab.h"
 
 #include "app/main_window.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "picture/logo_message.h"
 #include "picture/operator_list.h"
 #include "picture/picture_file.h"

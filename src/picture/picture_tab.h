@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tab_page.h"
+#include "compose/tab_page.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_text_dialog.h"

@@ -3,7 +3,7 @@
 #include "picture/picture_buffer.h"
 #include "picture/picture_message.h"
 #include "picture/picture_texts.h"
-#include "app/window_placement.h"
+#include "base/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "picture/smart_messaging.h"
 
 #include "picture/picture_buffer.h"
-#include "ringtone/bit_string.h"
+#include "base/bit_string.h"
 
 namespace pelmora::smartmsg {
 

@@ -1,7 +1,7 @@
 #include "recipients/country_list.h"
 
-#include "app/field_reader.h"
-#include "app/text_file.h"
+#include "base/field_reader.h"
+#include "base/text_file.h"
 #include "recipients/phone_book.h"
 
 

@@ -1,10 +1,10 @@
 #include "recipients/new_recipient_dialog.h"
 
 #include "app/main_window.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "recipients/country_list.h"
 #include "recipients/recipient_frame.h"
-#include "app/window_placement.h"
+#include "base/window_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "recipients/phone_book.h"
 
-#include "app/text_file.h"
+#include "base/text_file.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "ringtone/ringtone_encoder.h"
 
-#include "app/text_codec.h"
-#include "ringtone/bit_string.h"
+#include "base/text_codec.h"
+#include "base/bit_string.h"
 #include "ringtone/rtttl_parser.h"
 
 #include <array>

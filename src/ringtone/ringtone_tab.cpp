@@ -1,8 +1,8 @@
 #include "ringtone/ringtone_tab.h"
 
 #include "app/main_window.h"
-#include "app/prompter.h"
-#include "app/text_file.h"
+#include "base/prompter.h"
+#include "base/text_file.h"
 #include "recipients/recipient_frame.h"
 #include "ringtone/ringtone_request.h"
 #include "service/request_builder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tab_page.h"
+#include "compose/tab_page.h"
 #include "ringtone/ringtone_encoder.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "service/transfer_control.h"
 
 #include <QList>

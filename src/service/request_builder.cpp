@@ -1,6 +1,6 @@
 #include "service/request_builder.h"
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
 
 #include <array>

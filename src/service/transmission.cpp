@@ -1,6 +1,6 @@
 #include "service/transmission.h"
 
-#include "app/timing.h"
+#include "base/timing.h"
 #include "service/transfer_control.h"
 
 namespace pelmora {

@@ -1,6 +1,6 @@
 #include "account/account_check.h"
-#include "account/service_config.h"
-#include "app/timing.h"
+#include "service/service_config.h"
+#include "base/timing.h"
 #include "support/recording_seams.h"
 
 #include <QSignalSpy>

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"NoUserBeforeProxy", "", "", true, "txtUsername", "Account information?", nullptr},
                       StopCase{"ProxyWithoutServer", "demo", "1234", true, "txtTCPProxyAdress", "Proxy?",
                                "Enter name or IP for proxyserver!"}),
-    [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StopCase> &row) { return std::string(row.param.name); });
 
 struct CheckCase
 {
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"Silent", "silent", "demo", "1234", " No response from server, try again later",
                                 false},
                       CheckCase{"Http500", "http500", "demo", "1234", " Error: 500:Internal Server Error", false}),
-    [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CheckCase> &row) { return std::string(row.param.name); });
 
 TEST_F(PreferencesTest, UnchangedAccountSavesAtOnceAndAppliesTheProxy)
 {

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    true},
                       EditMenuCase{"PictureTabWithText", 2, "Hello world", -1, -1, true, false, false},
                       EditMenuCase{"PictureTabWithoutText", 2, "Hello world", -1, -1, false, false, false}),
-    [](const ::testing::TestParamInfo<EditMenuCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditMenuCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ShellTest, EditMenuStatesFollowTheTabEachTimeItOpens)
 {
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WebPages,
                                            AccountCase{"AccountHttps", true, true, "alice", "p%26q%23r"},
                                            AccountCase{"NoAccountHttp", false, false, "", ""},
                                            AccountCase{"NoAccountHttps", false, true, "", ""}),
-                         [](const ::testing::TestParamInfo<AccountCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AccountCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ShellTest, UpdatePageStaysClosedWhileTheItemIsDisabled)
 {
@@ -412,7 +412,7 @@ TEST_P(HelpFailures, ReportCantFindHelpfile)
 INSTANTIATE_TEST_SUITE_P(Table, HelpFailures,
                          ::testing::Values(HelpFailure{"FileMissing", false, true},
                                            HelpFailure{"NoViewer", true, false}),
-                         [](const ::testing::TestParamInfo<HelpFailure> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HelpFailure> &row) { return std::string(row.param.name); });
 
 // --- About box and icon -----------------------------------------------------------
 

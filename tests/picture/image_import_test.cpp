@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportImageTest, ::testing::Values(
     ImportCase{"row1_72x15.gif", 28, [](int, int y) { return y == 1; }},
     // The transparent colour is black in the palette but lies over white.
     ImportCase{"box_transparent_72x14.gif", 14, [](int x, int y) { return x >= 5 && x < 15 && y >= 5 && y < 9; }}),
-    [](const ::testing::TestParamInfo<ImportCase> &info) {
-        std::string name = info.param.file;
+    [](const ::testing::TestParamInfo<ImportCase> &row) {
+        std::string name = row.param.file;
         for (char &c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';

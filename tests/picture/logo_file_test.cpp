@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, LogoFileBytesTest, ::testing::Values(
     LogoCase{"digits_and_letters", QByteArray("NGG\0\1\0", 6) + kMarkerWords + "0123456789aZ -1",
              withPrefix("011111111100001")},
     LogoCase{"empty", QByteArray(), QString(1008, u'0')}),
-    [](const ::testing::TestParamInfo<LogoCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LogoCase> &row) { return std::string(row.param.name); });
 
 TEST(LogoFile, ReadsOnlyTheFirst1201Bytes)
 {

@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, KollaSuffixTest, ::testing::Values(
     SuffixCase{"/home/u/GROUP.NGG", ".NGG", PictureFileType::LogoFile},
     SuffixCase{"/home/u/logo.png", ".png", PictureFileType::Unknown},
     SuffixCase{"/home/u/trailing.", ".", PictureFileType::Unknown}),
-    [](const ::testing::TestParamInfo<SuffixCase> &info) {
-        std::string name = std::string(info.param.path).substr(8);
+    [](const ::testing::TestParamInfo<SuffixCase> &row) {
+        std::string name = std::string(row.param.path).substr(8);
         for (char &c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         }
-        return name + "_" + std::to_string(info.index);
+        return name + "_" + std::to_string(row.index);
     });
 
 TEST(PictureSizeClass, DependsOnTheHeightAlone)

@@ -1,7 +1,7 @@
 #include "picture/picture_message.h"
 #include "picture_test_util.h"
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
 
 #include <QRandomGenerator>

@@ -276,7 +276,7 @@ TEST_P(LargePicture, AsksWhetherToAddText)
 INSTANTIATE_TEST_SUITE_P(Answers, LargePicture,
                          ::testing::Values(LargeCase{"Yes", MessageAnswer::Yes, true, QStringLiteral("Earlier")},
                                            LargeCase{"No", MessageAnswer::No, false, QString()}),
-                         [](const ::testing::TestParamInfo<LargeCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LargeCase> &row) { return std::string(row.param.name); });
 
 TEST_F(PictureTabTest, ASmallPictureAfterALargeOneKeepsTheSelectionAndTheText)
 {
@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OperatorCase{"TypedFirstItem", -1, "Choose operator...", ""},
                       OperatorCase{"Chosen", 2, "", "42F070"},
                       OperatorCase{"TypedNameOfAnItem", -1, "Tele2", "42F070"}),
-    [](const ::testing::TestParamInfo<OperatorCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OperatorCase> &row) { return std::string(row.param.name); });
 
 TEST_F(PictureTabTest, AGroupGraphicNeedsNoOperator)
 {

@@ -91,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         RecipientCase{"ZeroAreaFails19", 19, "46", "02", "5551234", "Area code should be 1 digit!", kArea, nullptr},
         RecipientCase{"LongPhone19", 19, "46", "8", "12345678", "Phone number should be 7 digits!", kPhone,
                       nullptr}),
-    [](const ::testing::TestParamInfo<RecipientCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RecipientCase> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Phone number should be 7 digits!", "txtPhone"},
         RefusalCase{"Area1", "Ann", 19, "08", "1234567", MessageIcon::None, "Pelmora",
                     "Area code should be 1 digit!", "txtArea"}),
-    [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusalCase> &row) { return std::string(row.param.name); });
 
 TEST_F(NewRecipientTest, EntriesReachAllThreeBoxesAndThePhoneBookFile)
 {

@@ -1,8 +1,8 @@
 #include "ringtone/ringtone_request.h"
 
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
-#include "app/folder_of.h"
+#include "base/folder_of.h"
 
 #include <gtest/gtest.h>
 

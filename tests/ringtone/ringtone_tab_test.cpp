@@ -45,10 +45,10 @@ const QString kTooLongText =
 class RingtoneTabTest : public WindowTest
 {
 protected:
-    void openWith(TransferControl *transfer)
+    void openWith(TransferControl *withTransfer)
     {
         folder.write(QStringLiteral("phone.dat"), "Home | 1 714 5551234\r\n");
-        open(transfer);
+        open(withTransfer);
         tab = window->ringtoneTab();
         text = child<QPlainTextEdit>(QStringLiteral("txtRingtone"));
         title = child<QLabel>(QStringLiteral("lblRing"));
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"EightyNotesFillOneMessage", quarterNotes(80), {}, {}, QStringLiteral("Ringtone\nabc"), {}},
         OkCase{"EightyOneNotesAreTooLong", quarterNotes(81), kTooLongText, QStringLiteral("Ringtone"),
                QStringLiteral("Ringtone\nprev"), {}}),
-    [](const ::testing::TestParamInfo<OkCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OkCase> &row) { return std::string(row.param.name); });
 
 TEST_F(RingtoneTabTest, TooLongEmptiesTheRingtoneAndKeepsTheTitleShown)
 {

@@ -60,7 +60,7 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, RtttlSplitTest, testing::ValuesIn(kSplitCases),
-                         [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SplitCase> &row) { return std::string(row.param.name); });
 
 TEST(NoteTokenTest, ReadsDurationNameOctaveAndDot)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OrdinalNotNumeric100", "01,3,10.0", "Text", "", 0, " Message sent to phone", false, " You have 3 message left to send", false, false},
         ReplyCase{"LineEndAfterVersion", "01,3,2.01\r\n", "Text", "", 0, " Message sent to phone", false, " You have 3 message left to send", false, false},
         ReplyCase{"ErrorStillShowsNotice", "99,3,2.02", "Text", "", 0, " Invalid Username or PIN", true, " You have 3 message left to send", false, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ReplyFields, SplitAtTheFirstTwoCommas)
 {

@@ -1,4 +1,4 @@
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
 #include "service/request_builder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop.h"
-#include "app/prompter.h"
+#include "base/desktop.h"
+#include "base/prompter.h"
 #include "service/transfer_control.h"
 
 #include <QList>
@@ -74,7 +74,7 @@ public:
     // Completes the request in flight with this body.
     void reply(const QString &body);
     // Fails it with this code and text.
-    void fail(int code, const QString &info);
+    void fail(int code, const QString &row);
 
     struct Request
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/timing.h"
+#include "base/timing.h"
 #include "support/process_fixtures.h"
 #include "support/recording_seams.h"
 #include "support/temp_folder.h"

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"silent", 0, " No response from server"},
                       FaultCase{"long", 0, " Message sent to phone"},
                       FaultCase{"delay", 80, " Message sent to phone"}),
-    [](const auto &info) { return std::string(info.param.fault); });
+    [](const auto &row) { return std::string(row.param.fault); });
 
 TEST_F(TextSendE2E, DeadServerIsATransferError)
 {

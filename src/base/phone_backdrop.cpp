@@ -1,4 +1,4 @@
-#include "app/phone_backdrop.h"
+#include "base/phone_backdrop.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ringtone/bit_string.h"
+#include "base/bit_string.h"
 
 namespace pelmora {
 

@@ -1,5 +1,5 @@
-#include "app/text_codec.h"
-#include "app/text_file.h"
+#include "base/text_codec.h"
+#include "base/text_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

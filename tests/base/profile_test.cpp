@@ -1,4 +1,4 @@
-#include "account/profile.h"
+#include "base/profile.h"
 #include "account/settings_store.h"
 #include "support/temp_folder.h"
 
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"WindowsCodePageFile", "[Userinfo]\r\nSendernumber=J\xf6rgen\r\n", "Userinfo", "Sendernumber",
                  "", "J\xc3\xb6rgen"},
         ReadCase{"LfOnlyLineEnds", "[TCP]\nHTTPS=1\n", "TCP", "HTTPS", "0", "1"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Profile, LongValueComesBackCutTo127Characters)
 {

@@ -1,9 +1,9 @@
-#include "app/tab_page.h"
+#include "compose/tab_page.h"
 
-#include "app/folder_of.h"
+#include "base/folder_of.h"
 #include "app/main_window.h"
-#include "app/phone_backdrop.h"
-#include "app/prompter.h"
+#include "base/phone_backdrop.h"
+#include "base/prompter.h"
 #include "service/request_builder.h"
 #include "recipients/recipient_frame.h"
 

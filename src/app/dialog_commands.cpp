@@ -1,6 +1,6 @@
 #include "account/preferences_dialog.h"
 #include "app/main_window.h"
-#include "app/tab_page.h"
+#include "compose/tab_page.h"
 #include "recipients/new_recipient_dialog.h"
 #include "recipients/recipient_frame.h"
 

@@ -1,6 +1,6 @@
-#include "account/service_config.h"
+#include "service/service_config.h"
 #include "account/settings_state.h"
-#include "app/service_pages.h"
+#include "service/service_pages.h"
 
 #include <gtest/gtest.h>
 

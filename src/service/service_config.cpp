@@ -1,6 +1,6 @@
-#include "account/service_config.h"
+#include "service/service_config.h"
 
-#include "account/profile.h"
+#include "base/profile.h"
 
 namespace pelmora {
 

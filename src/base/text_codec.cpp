@@ -1,4 +1,4 @@
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QStringDecoder>
 
@@ -27,7 +27,7 @@ QString fromWindows1252(const QByteArray &bytes)
         if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
             text.append(QChar(kHighControls[byte - 0x80]));
         else
-            text.append(QChar(byte));
+            text.append(QChar(char16_t{byte}));
     }
     return text;
 }

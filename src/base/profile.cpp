@@ -1,6 +1,6 @@
-#include "account/profile.h"
+#include "base/profile.h"
 
-#include "app/text_file.h"
+#include "base/text_file.h"
 
 #include <optional>
 

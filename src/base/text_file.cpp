@@ -1,6 +1,6 @@
-#include "app/text_file.h"
+#include "base/text_file.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,0 +1,21 @@
+# Fails when a file of the core includes a widget header or a header of the
+# widget library: the core links no widgets, and this keeps it so.
+#   -DCORE_FILES=<;-list> -DGUI_HEADERS=<;-list of "room/file.h"> -DSTAMP=<file>
+foreach(file IN LISTS CORE_FILES)
+  if(NOT EXISTS "${file}")
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "<(QtWidgets/|QWidget|QMainWindow|QDialog|QApplication|QMessageBox|QFileDialog|QLabel|QPushButton|QLineEdit|QComboBox|QAbstractButton|QPlainTextEdit|QTextEdit|QTabWidget|QAction|QMenu|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QCheckBox|QRadioButton|QGroupBox|QToolButton|QCompleter|QStyle|QScrollArea|QSlider|QSpinBox)")
+      message(FATAL_ERROR "${file}: the core includes the widget header ${CMAKE_MATCH_1} (${line})")
+    endif()
+    if(line MATCHES "\"([a-z_]+/[a-z_0-9]+\\.h)\"")
+      list(FIND GUI_HEADERS "${CMAKE_MATCH_1}" found)
+      if(NOT found EQUAL -1)
+        message(FATAL_ERROR "${file}: the core includes ${CMAKE_MATCH_1} of the widget library")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+file(TOUCH "${STAMP}")
