@@ -29,14 +29,14 @@ void BM_ConvertTypicalRingtone(benchmark::State &state)
     const QStringList &tunes = typicalTunes();
     pelmora::RingtoneConversion conversion;
     for (const QString &tune : tunes) {
-        if (!conversion.FixaRTTTL(tune).ok) {
+        if (!conversion.convert(tune).ok) {
             state.SkipWithError("a benchmark tune does not convert");
             return;
         }
     }
     qsizetype next = 0;
     for (auto _ : state) {
-        pelmora::RingtoneResult result = conversion.FixaRTTTL(tunes[next]);
+        pelmora::RingtoneResult result = conversion.convert(tunes[next]);
         benchmark::DoNotOptimize(result);
         next = (next + 1) % tunes.size();
     }

@@ -2,11 +2,11 @@
 
 #include "service/service_config.h"
 #include "service/request_builder.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 
 namespace pelmora {
 
-AccountVerdict KollaReturAccount(const QString &reply)
+AccountVerdict interpretAccountReply(const QString &reply)
 {
     const ReplyFields fields = splitReply(reply);
     AccountVerdict verdict;
@@ -25,9 +25,9 @@ AccountVerdict KollaReturAccount(const QString &reply)
     return verdict;
 }
 
-AccountCheck::AccountCheck(TransferControl &transfer, QObject *parent)
+AccountCheck::AccountCheck(HttpTransfer &transfer, QObject *parent)
     : QObject(parent)
-    , m_exchange(transfer, QStringLiteral("Timer1"), this)
+    , m_exchange(transfer, QStringLiteral("accountCheckTimer"), this)
 {
     connect(&m_exchange, &Exchange::completed, this, &AccountCheck::onCompleted);
     connect(&m_exchange, &Exchange::transferError, this, &AccountCheck::onTransferError);
@@ -53,7 +53,7 @@ void AccountCheck::cancel()
 
 void AccountCheck::onCompleted(const QString &reply)
 {
-    const AccountVerdict result = KollaReturAccount(reply);
+    const AccountVerdict result = interpretAccountReply(reply);
     if (result.accountOk)
         m_accountOk = true;
     emit statusChanged(result.status);

@@ -11,7 +11,7 @@
 namespace pelmora {
 
 struct ServiceConfig;
-class TransferControl;
+class HttpTransfer;
 
 // What a reply to the account check means.
 struct AccountVerdict
@@ -23,10 +23,10 @@ struct AccountVerdict
 };
 
 // Decides by containment, in the order 81, 95, 99, so "181" counts as 81.
-AccountVerdict KollaReturAccount(const QString &reply);
+AccountVerdict interpretAccountReply(const QString &reply);
 
 // One account check over a transfer control of its own: the query layout to
-// the message page and the reply timer "Timer1". Event-driven: start() returns
+// the message page and the reply timer "accountCheckTimer". Event-driven: start() returns
 // at once, and ended() follows exactly once per check (reply, transfer error or
 // time-out). A reply that arrives after the time-out is still interpreted and
 // reported through verdict(), but ended() is not sent again.
@@ -35,7 +35,7 @@ class AccountCheck : public QObject
     Q_OBJECT
 
 public:
-    explicit AccountCheck(TransferControl &transfer, QObject *parent = nullptr);
+    explicit AccountCheck(HttpTransfer &transfer, QObject *parent = nullptr);
 
     // CheckAccount: the values go as typed (not trimmed).
     void start(const ServiceConfig &service, const QString &userId, const QString &userPin,

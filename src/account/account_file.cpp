@@ -30,17 +30,17 @@ QString decrypt(const QString &value)
 
 void LoadAccount(SettingsState &settings)
 {
-    const QString path = settings.AppFolder + QString::fromLatin1(kFileName);
+    const QString path = settings.appFolder + QString::fromLatin1(kFileName);
     bool ok = false;
     const QStringList lines = readTextFileLines(path, &ok);
     if (!ok) {
-        settings.UserPin.clear();
+        settings.userPin.clear();
         return;
     }
     if (lines.size() > 1 && !lines[1].isEmpty())
-        settings.UserPin = decrypt(lines[1]);
+        settings.userPin = decrypt(lines[1]);
     if (lines.size() > 3 && !lines[3].isEmpty())
-        settings.UserId = decrypt(lines[3]);
+        settings.userId = decrypt(lines[3]);
 }
 
 bool writeAccountFile(const QString &path, const QString &userId, const QString &userPin)
@@ -58,9 +58,9 @@ bool writeAccountFile(const QString &path, const QString &userId, const QString 
 
 bool SaveAccount(const SettingsState &settings)
 {
-    if (settings.UserPin.isEmpty())
+    if (settings.userPin.isEmpty())
         return false;
-    return writeAccountFile(settings.AppFolder + QString::fromLatin1(kFileName), settings.UserId, settings.UserPin);
+    return writeAccountFile(settings.appFolder + QString::fromLatin1(kFileName), settings.userId, settings.userPin);
 }
 
 } // namespace pelmora::AccountFile

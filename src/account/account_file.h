@@ -12,9 +12,9 @@ namespace AccountFile {
 
 inline constexpr auto kFileName = "user.dat";
 
-// Fills UserPin and UserId; a missing file leaves UserPin empty and UserId as it was.
+// Fills userPin and userId; a missing file leaves userPin empty and userId as it was.
 void LoadAccount(SettingsState &settings);
-// Skipped when UserPin is empty. Written atomically, readable by its owner only.
+// Skipped when userPin is empty. Written atomically, readable by its owner only.
 bool SaveAccount(const SettingsState &settings);
 
 // The file's four lines for a user ID and PIN (used also to write the shipped file).

@@ -50,14 +50,14 @@ PreferencesDialog::PreferencesDialog(MainWindow &window)
     : QDialog(&window)
     , m_window(window)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("preferencesDialog"));
     setWindowTitle(tr("Preferences"));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Verdana")));
 
     auto *inet1 = new NetworkTransfer(window.service(), this);
-    inet1->setObjectName(QStringLiteral("Inet1"));
+    inet1->setObjectName(QStringLiteral("transfer"));
     inet1->addTrustedCertificates(window.trustedCertificates());
     m_inet1 = inet1;
     m_check = new AccountCheck(*m_inet1, this);
@@ -70,7 +70,7 @@ PreferencesDialog::PreferencesDialog(MainWindow &window)
     connect(m_check, &AccountCheck::ended, this, &PreferencesDialog::onCheckEnded);
 
     buildControls();
-    Form_Load();
+    loadValues();
 }
 
 PreferencesDialog::~PreferencesDialog()
@@ -83,12 +83,12 @@ PreferencesDialog::~PreferencesDialog()
 void PreferencesDialog::buildControls()
 {
     auto *account = new QGroupBox(tr("Account Information"), this);
-    account->setObjectName(QStringLiteral("fraAccount"));
+    account->setObjectName(QStringLiteral("accountGroup"));
     account->setAccessibleName(account->title());
-    QLabel *label4 = makeLabel("Label4", tr("Username/Member ID:"), account);
-    m_userName = makeBox("txtUsername", label4, account);
-    QLabel *label5 = makeLabel("Label5", tr("PIN code:"), account);
-    m_password = makeBox("txtPassword", label5, account);
+    QLabel *label4 = makeLabel("userIdLabel", tr("Username/Member ID:"), account);
+    m_userName = makeBox("userIdEdit", label4, account);
+    QLabel *label5 = makeLabel("pinLabel", tr("PIN code:"), account);
+    m_password = makeBox("pinEdit", label5, account);
     m_password->setEchoMode(QLineEdit::Password);
     // The mask is "*" whatever the style would choose.
     m_password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
@@ -99,40 +99,40 @@ void PreferencesDialog::buildControls()
     accountLayout->addWidget(m_password, 1, 1);
 
     auto *senderFrame = new QGroupBox(tr("Sender's Information"), this);
-    senderFrame->setObjectName(QStringLiteral("fraSender"));
+    senderFrame->setObjectName(QStringLiteral("senderGroup"));
     senderFrame->setAccessibleName(senderFrame->title());
-    QLabel *label6 = makeLabel("Label6", tr("Your Phone Number or Your Name"), senderFrame);
-    m_sender = makeBox("txtSenderNumber", label6, senderFrame);
+    QLabel *label6 = makeLabel("senderLabel", tr("Your Phone Number or Your Name"), senderFrame);
+    m_sender = makeBox("senderEdit", label6, senderFrame);
     m_sender->setMaxLength(kMaxSenderLength);
-    m_label10 = makeLabel("Label10", tr("What is this?"), senderFrame);
-    m_label10->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = m_label10->font();
+    m_senderHelp = makeLabel("senderHelpLink", tr("What is this?"), senderFrame);
+    m_senderHelp->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = m_senderHelp->font();
     linkFont.setUnderline(true);
-    m_label10->setFont(linkFont);
-    m_label10->installEventFilter(this);
+    m_senderHelp->setFont(linkFont);
+    m_senderHelp->installEventFilter(this);
     auto *senderLayout = new QGridLayout(senderFrame);
     senderLayout->addWidget(label6, 0, 0, 1, 2);
     senderLayout->addWidget(m_sender, 1, 0);
-    senderLayout->addWidget(m_label10, 1, 1);
+    senderLayout->addWidget(m_senderHelp, 1, 1);
 
     m_protocolFrame = new QGroupBox(tr("Preferences"), this);
-    m_protocolFrame->setObjectName(QStringLiteral("fraProtocol"));
+    m_protocolFrame->setObjectName(QStringLiteral("protocolGroup"));
     m_protocolFrame->setAccessibleName(m_protocolFrame->title());
     m_https = new QRadioButton(tr("HTTPS (SSL)"), m_protocolFrame);
-    m_https->setObjectName(QStringLiteral("OptHTTPS"));
+    m_https->setObjectName(QStringLiteral("httpsOption"));
     m_https->setAccessibleName(m_https->text());
     m_http = new QRadioButton(tr("HTTP (Non SSL)"), m_protocolFrame);
-    m_http->setObjectName(QStringLiteral("OptHTTP"));
+    m_http->setObjectName(QStringLiteral("httpOption"));
     m_http->setAccessibleName(m_http->text());
-    QLabel *label37 = makeLabel("Label37", tr("Use Proxyserver:"), m_protocolFrame);
+    QLabel *label37 = makeLabel("useProxyLabel", tr("Use Proxyserver:"), m_protocolFrame);
     m_proxy = new QCheckBox(m_protocolFrame);
-    m_proxy->setObjectName(QStringLiteral("chkProxy"));
+    m_proxy->setObjectName(QStringLiteral("useProxyCheckBox"));
     m_proxy->setAccessibleName(label37->text());
     label37->setBuddy(m_proxy);
-    QLabel *label39 = makeLabel("Label39", tr("Proxyserver:"), m_protocolFrame);
-    m_proxyAddress = makeBox("txtTCPProxyAdress", label39, m_protocolFrame);
-    QLabel *label38 = makeLabel("Label38", tr("Port:"), m_protocolFrame);
-    m_proxyPort = makeBox("txtTCPProxyPort", label38, m_protocolFrame);
+    QLabel *label39 = makeLabel("proxyAddressLabel", tr("Proxyserver:"), m_protocolFrame);
+    m_proxyAddress = makeBox("proxyAddressEdit", label39, m_protocolFrame);
+    QLabel *label38 = makeLabel("proxyPortLabel", tr("Port:"), m_protocolFrame);
+    m_proxyPort = makeBox("proxyPortEdit", label38, m_protocolFrame);
     m_proxyPort->setText(QStringLiteral("80"));
     auto *protocolLayout = new QGridLayout(m_protocolFrame);
     protocolLayout->addWidget(m_https, 0, 0, 1, 2);
@@ -144,23 +144,23 @@ void PreferencesDialog::buildControls()
     protocolLayout->addWidget(label38, 2, 2);
     protocolLayout->addWidget(m_proxyPort, 2, 3);
 
-    m_please = makeLabel("lblPlease", tr("Please enter ID and PIN from the email sent to you."), this);
+    m_please = makeLabel("pleaseEnterLabel", tr("Please enter ID and PIN from the email sent to you."), this);
     m_please->setWordWrap(true);
     m_please->hide();
     m_statusAccount = new QLabel(this);
-    m_statusAccount->setObjectName(QStringLiteral("lblStatusAccount"));
+    m_statusAccount->setObjectName(QStringLiteral("accountCheckLabel"));
     m_statusAccount->setAccessibleName(tr("Account check"));
     m_statusAccount->hide();
 
     m_ok = new QPushButton(tr("OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setAccessibleName(m_ok->text());
     m_ok->setDefault(true);
     m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAccessibleName(m_cancel->text());
-    connect(m_ok, &QPushButton::clicked, this, &PreferencesDialog::cmdOK_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &PreferencesDialog::cmdCancel_Click);
+    connect(m_ok, &QPushButton::clicked, this, &PreferencesDialog::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &PreferencesDialog::discard);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_statusAccount, 1);
@@ -174,27 +174,27 @@ void PreferencesDialog::buildControls()
     layout->addLayout(buttons);
 }
 
-void PreferencesDialog::Form_Load()
+void PreferencesDialog::loadValues()
 {
     SettingsState &s = m_window.settings();
-    if (s.FirstRunMarker == u"User" || s.FirstRunMarker == u"Pelm") {
+    if (s.firstRunMarker == u"User" || s.firstRunMarker == u"Pelm") {
         m_protocolFrame->hide();
         m_please->show();
         m_userName->clear();
         m_password->clear();
         m_sender->clear();
         // The sign-up page that start-up opened comes to the front.
-        if (s.FirstRunMarker == u"User")
-            m_window.desktop().raiseWindow(m_window.service().SiteName);
+        if (s.firstRunMarker == u"User")
+            m_window.desktop().raiseWindow(m_window.service().siteName);
     } else {
-        m_userName->setText(s.UserId);
-        m_password->setText(s.UserPin);
-        m_sender->setText(s.Sendernumber);
+        m_userName->setText(s.userId);
+        m_password->setText(s.userPin);
+        m_sender->setText(s.sender);
     }
-    m_proxyAddress->setText(s.ProxyAdress);
-    m_proxyPort->setText(s.ProxyPort);
-    m_proxy->setChecked(s.useProxy());
-    if (s.UseHttps)
+    m_proxyAddress->setText(s.proxyAddress);
+    m_proxyPort->setText(s.proxyPort);
+    m_proxy->setChecked(s.useProxy);
+    if (s.useHttps)
         m_https->setChecked(true);
     else
         m_http->setChecked(true);
@@ -210,7 +210,7 @@ void PreferencesDialog::accountMissing(QLineEdit *box)
                                    "Read HELP about how to open an account."));
 }
 
-void PreferencesDialog::cmdOK_Click()
+void PreferencesDialog::confirm()
 {
     if (m_check->checking())
         return;
@@ -232,11 +232,11 @@ void PreferencesDialog::cmdOK_Click()
                                         tr("Enter name or IP for proxyserver!"));
             return;
         }
-        s.Proxy = QStringLiteral("1");
+        s.useProxy = true;
     } else {
-        s.Proxy = QStringLiteral("0");
+        s.useProxy = false;
     }
-    if (m_userName->text() != s.UserId || m_password->text() != s.UserPin) {
+    if (m_userName->text() != s.userId || m_password->text() != s.userPin) {
         CheckAccount();
         return;
     }
@@ -247,15 +247,9 @@ void PreferencesDialog::CheckAccount()
 {
     m_ok->setEnabled(false);
     // The check goes the way the dialog's proxy choice says.
-    if (m_proxy->isChecked()) {
-        m_inet1->setAccessType(TransferControl::AccessType::NamedProxy);
-        m_inet1->setProxy(m_proxyAddress->text().trimmed() + u':' + m_proxyPort->text().trimmed());
-        m_inet1->setRemotePort(80);
-    } else {
-        m_inet1->setAccessType(TransferControl::AccessType::Direct);
-    }
+    m_inet1->setProxy(proxyServer(m_proxy->isChecked(), m_proxyAddress->text().trimmed(), m_proxyPort->text().trimmed()));
     m_acceptPending = true;
-    m_check->start(m_window.service(), m_userName->text(), m_password->text(), m_window.settings().AppVersion,
+    m_check->start(m_window.service(), m_userName->text(), m_password->text(), m_window.settings().appVersion,
                    m_https->isChecked());
 }
 
@@ -284,35 +278,35 @@ void PreferencesDialog::onCheckEnded()
 void PreferencesDialog::finishAccept()
 {
     SettingsState &s = m_window.settings();
-    s.Sendernumber = m_sender->text().trimmed();
-    s.ProxyAdress = m_proxyAddress->text().trimmed();
-    s.ProxyPort = m_proxyPort->text().trimmed();
-    s.UserId = m_userName->text().trimmed();
-    s.UserPin = m_password->text().trimmed();
+    s.sender = m_sender->text().trimmed();
+    s.proxyAddress = m_proxyAddress->text().trimmed();
+    s.proxyPort = m_proxyPort->text().trimmed();
+    s.userId = m_userName->text().trimmed();
+    s.userPin = m_password->text().trimmed();
     AccountFile::SaveAccount(s);
-    s.UseHttps = m_https->isChecked();
+    s.useHttps = m_https->isChecked();
     saveSettings(s);
     // The new connection settings hold for the next send, not only after a restart.
-    m_window.applyConnectionSettings(m_window.Inet1());
-    s.FirstRunMarker.clear();
+    m_window.applyConnectionSettings(m_window.transfer());
+    s.firstRunMarker.clear();
     QDialog::accept();
 }
 
-void PreferencesDialog::cmdCancel_Click()
+void PreferencesDialog::discard()
 {
     m_acceptPending = false;
     // Also a late reply after a time-out has nobody left to read it.
     m_check->cancel();
-    m_window.settings().FirstRunMarker.clear();
+    m_window.settings().firstRunMarker.clear();
     QDialog::reject();
 }
 
 void PreferencesDialog::reject()
 {
-    cmdCancel_Click();
+    discard();
 }
 
-void PreferencesDialog::Label10_Click()
+void PreferencesDialog::explainSender()
 {
     m_window.prompter().message(this, MessageIcon::Information, tr("Message originator."),
                                 QString::fromLatin1(kExplanation));
@@ -320,9 +314,9 @@ void PreferencesDialog::Label10_Click()
 
 bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_label10 && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_senderHelp && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label10_Click();
+        explainSender();
         return true;
     }
     return QDialog::eventFilter(watched, event);

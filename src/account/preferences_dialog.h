@@ -30,9 +30,9 @@ public:
 
     AccountCheck &accountCheck() { return *m_check; }
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void Label10_Click();
+    void confirm();
+    void discard();
+    void explainSender();
 
     static constexpr auto kExplanation =
         "Your Number or Your Name will show on the recipient's phone as the sender of the message.  "
@@ -48,7 +48,7 @@ protected:
 
 private:
     void buildControls();
-    void Form_Load();
+    void loadValues();
     void CheckAccount();
     void onVerdict(const AccountVerdict &verdict);
     void onCheckEnded();
@@ -64,7 +64,7 @@ private:
     QLineEdit *m_userName = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_sender = nullptr;
-    QLabel *m_label10 = nullptr;
+    QLabel *m_senderHelp = nullptr;
     QRadioButton *m_https = nullptr;
     QRadioButton *m_http = nullptr;
     QCheckBox *m_proxy = nullptr;

@@ -9,20 +9,26 @@ namespace pelmora {
 // The one record of settings and account values, owned by the main window.
 struct SettingsState
 {
-    QString AppFolder;               // ends in "/"
-    QString AppVersion = QString::fromLatin1(kAppVersion);
-    QString ProxyAdress;
-    QString ProxyPort = QStringLiteral("80");
-    QString Proxy = QStringLiteral("0");        // "1" = through the proxy server
-    QString Sendernumber = QStringLiteral("0000000000");
-    bool UseHttps = false;
-    QString UserId;
-    QString UserPin;
-    QString FirstRunMarker;          // "User", "Pelm" or empty
+    QString appFolder;               // ends in "/"
+    QString appVersion = QString::fromLatin1(kAppVersion);
+    QString proxyAddress;
+    QString proxyPort = QStringLiteral("80");
+    bool useProxy = false;           // through the proxy server
+    QString sender = QStringLiteral("0000000000");
+    bool useHttps = false;
+    QString userId;
+    QString userPin;
+    QString firstRunMarker;          // "User", "Pelm" or empty
 
-    QString proxyText() const { return ProxyAdress + u':' + ProxyPort; }
-    bool useProxy() const { return Proxy == u"1"; }
 };
+
+// The proxy server a transfer goes through, "address:port" as typed, or
+// empty for a direct connection (HttpTransfer::setProxy).
+QString proxyServer(bool useProxy, const QString &address, const QString &port);
+inline QString proxyServer(const SettingsState &settings)
+{
+    return proxyServer(settings.useProxy, settings.proxyAddress, settings.proxyPort);
+}
 
 // Placeholder user IDs of an account that has not been set up yet.
 inline constexpr auto kSignUpPlaceholder = "username";

@@ -4,6 +4,11 @@
 
 namespace pelmora {
 
+QString proxyServer(bool useProxy, const QString &address, const QString &port)
+{
+    return useProxy ? address + u':' + port : QString();
+}
+
 QString firstRunMarkerFor(const QString &userId)
 {
     if (userId == QLatin1String(kSetupPlaceholder))
@@ -15,7 +20,7 @@ QString firstRunMarkerFor(const QString &userId)
 
 Profile settingsProfile(const SettingsState &settings)
 {
-    return Profile(settings.AppFolder + QString::fromLatin1(kSettingsFileName));
+    return Profile(settings.appFolder + QString::fromLatin1(kSettingsFileName));
 }
 
 QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
@@ -33,22 +38,22 @@ bool WriteSetting(const SettingsState &settings, const QString &section, const Q
 void loadSettings(SettingsState &s)
 {
     const Profile profile = settingsProfile(s);
-    s.ProxyAdress = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), QString());
-    s.ProxyPort = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80"));
-    s.Proxy = profile.read(QStringLiteral("TCP"), QStringLiteral("Proxy"), QStringLiteral("0"));
-    s.Sendernumber = profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"),
+    s.proxyAddress = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), QString());
+    s.proxyPort = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80"));
+    s.useProxy = profile.read(QStringLiteral("TCP"), QStringLiteral("Proxy"), QStringLiteral("0")) == u"1";
+    s.sender = profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"),
                                   QStringLiteral("0000000000"));
-    s.UseHttps = profile.read(QStringLiteral("TCP"), QStringLiteral("HTTPS"), QStringLiteral("0")) == u"1";
+    s.useHttps = profile.read(QStringLiteral("TCP"), QStringLiteral("HTTPS"), QStringLiteral("0")) == u"1";
 }
 
 void saveSettings(const SettingsState &s)
 {
     const Profile profile = settingsProfile(s);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("HTTPS"), s.UseHttps ? QStringLiteral("1") : QStringLiteral("0"));
-    profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), s.Sendernumber);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), s.ProxyAdress);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), s.ProxyPort);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("Proxy"), s.useProxy() ? QStringLiteral("1") : QStringLiteral("0"));
+    profile.write(QStringLiteral("TCP"), QStringLiteral("HTTPS"), s.useHttps ? QStringLiteral("1") : QStringLiteral("0"));
+    profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), s.sender);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), s.proxyAddress);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), s.proxyPort);
+    profile.write(QStringLiteral("TCP"), QStringLiteral("Proxy"), s.useProxy ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 ServiceConfig loadServiceConfig(const SettingsState &settings)

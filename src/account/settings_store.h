@@ -8,10 +8,10 @@ namespace pelmora {
 
 inline constexpr auto kSettingsFileName = "pelmora.ini";
 
-// The settings file of an AppFolder.
+// The settings file of an appFolder.
 Profile settingsProfile(const SettingsState &settings);
 
-// ReadSetting/WriteSetting against AppFolder + "pelmora.ini".
+// ReadSetting/WriteSetting against appFolder + "pelmora.ini".
 QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
                     const QString &defaultValue);
 bool WriteSetting(const SettingsState &settings, const QString &section, const QString &key,
@@ -19,7 +19,7 @@ bool WriteSetting(const SettingsState &settings, const QString &section, const Q
 
 // Start-up: the five settings in their order, then the account and the marker.
 void loadSettings(SettingsState &settings);
-// The five settings writes in their order (HTTPS, Sendernumber, ProxyAdress, ProxyPort, Proxy).
+// The five settings writes in their order (HTTPS, sender, proxyAddress, proxyPort, Proxy).
 void saveSettings(const SettingsState &settings);
 
 ServiceConfig loadServiceConfig(const SettingsState &settings);

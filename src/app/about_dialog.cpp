@@ -35,24 +35,24 @@ QFrame *addLine(QWidget *parent, const char *name)
 AboutDialog::AboutDialog(const QString &appVersion, const ServiceConfig &service, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(tr("About Pelmora"));
 
-    QLabel *title = addLabel(this, "lblProduct", QStringLiteral("Pelmora"));
+    QLabel *title = addLabel(this, "productLabel", QStringLiteral("Pelmora"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
     title->setFont(big);
-    QLabel *version = addLabel(this, "Label8", tr("Version ") + appVersion);
-    QLabel *visit = addLabel(this, "lblVisit", tr("For more information please visit: "));
-    QLabel *web = addLabel(this, "lblWebAddress", service.WebAddress);
-    QLabel *contact = addLabel(this, "lblContact", tr("To contact us, please send email to:"));
-    QLabel *email = addLabel(this, "lblEmail", service.Email);
+    QLabel *version = addLabel(this, "versionLabel", tr("Version ") + appVersion);
+    QLabel *visit = addLabel(this, "visitLabel", tr("For more information please visit: "));
+    QLabel *web = addLabel(this, "webAddressLabel", service.webAddress);
+    QLabel *contact = addLabel(this, "contactLabel", tr("To contact us, please send email to:"));
+    QLabel *email = addLabel(this, "emailLabel", service.email);
     for (QLabel *value : {web, email})
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QStringLiteral("aboutOkButton"));
     ok->setAccessibleName(ok->text());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -33,7 +33,7 @@ void MainWindow::connectAccountCommands()
 {
     auto preferences = std::make_shared<QPointer<PreferencesDialog>>();
     const auto showPreferences = [this, preferences] { showOnce(*this, *preferences); };
-    if (auto *settingsItem = findChild<QAction *>(QStringLiteral("MnuSettings")))
+    if (auto *settingsItem = findChild<QAction *>(QStringLiteral("settingsAction")))
         connect(settingsItem, &QAction::triggered, this, showPreferences);
     connect(this, &MainWindow::preferencesRequested, this, showPreferences);
 

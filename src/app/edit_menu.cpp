@@ -46,21 +46,21 @@ EditMenu::EditMenu(const Controls &controls, QObject *parent)
     : QObject(parent)
     , m_controls(controls)
 {
-    connect(m_controls.tabs, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(-1); });
-    connect(m_controls.menu, &QMenu::aboutToShow, this, &EditMenu::MnuEdit_Click);
-    connect(m_controls.cut, &QAction::triggered, this, &EditMenu::MnuCut_Click);
-    connect(m_controls.copy, &QAction::triggered, this, &EditMenu::MnuCopy_Click);
-    connect(m_controls.paste, &QAction::triggered, this, &EditMenu::MnuPaste_Click);
+    connect(m_controls.tabs, &QTabWidget::currentChanged, this, [this](int) { focusCurrentTabBox(-1); });
+    connect(m_controls.menu, &QMenu::aboutToShow, this, &EditMenu::updateEditActions);
+    connect(m_controls.cut, &QAction::triggered, this, &EditMenu::cut);
+    connect(m_controls.copy, &QAction::triggered, this, &EditMenu::copy);
+    connect(m_controls.paste, &QAction::triggered, this, &EditMenu::paste);
 
     // A disabled action ignores its shortcut, so the states follow every
     // change that decides them, not only the opening of the menu.
-    connect(m_controls.tabs, &QTabWidget::currentChanged, this, &EditMenu::MnuEdit_Click);
+    connect(m_controls.tabs, &QTabWidget::currentChanged, this, &EditMenu::updateEditActions);
     for (QPlainTextEdit *box : {m_controls.messageBox, m_controls.ringtoneBox}) {
         if (box)
-            connect(box, &QPlainTextEdit::selectionChanged, this, &EditMenu::MnuEdit_Click);
+            connect(box, &QPlainTextEdit::selectionChanged, this, &EditMenu::updateEditActions);
     }
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditMenu::MnuEdit_Click);
-    MnuEdit_Click();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditMenu::updateEditActions);
+    updateEditActions();
 }
 
 QPlainTextEdit *EditMenu::target() const
@@ -75,7 +75,7 @@ QPlainTextEdit *EditMenu::target() const
     }
 }
 
-void EditMenu::SSTab1_Click(int /*previousTab*/)
+void EditMenu::focusCurrentTabBox(int /*previousTab*/)
 {
     switch (m_controls.tabs->currentIndex()) {
     case 0:
@@ -93,7 +93,7 @@ void EditMenu::SSTab1_Click(int /*previousTab*/)
     }
 }
 
-void EditMenu::MnuEdit_Click()
+void EditMenu::updateEditActions()
 {
     const QPlainTextEdit *box = target();
     const bool selection = box && box->textCursor().hasSelection();
@@ -102,7 +102,7 @@ void EditMenu::MnuEdit_Click()
     m_controls.paste->setEnabled(box && clipboardHasText());
 }
 
-void EditMenu::MnuCut_Click()
+void EditMenu::cut()
 {
     QPlainTextEdit *box = target();
     if (!box)
@@ -116,7 +116,7 @@ void EditMenu::MnuCut_Click()
     box->setTextCursor(cursor);
 }
 
-void EditMenu::MnuCopy_Click()
+void EditMenu::copy()
 {
     const QPlainTextEdit *box = target();
     if (!box)
@@ -126,7 +126,7 @@ void EditMenu::MnuCopy_Click()
     clipboard->setText(box->textCursor().selection().toPlainText());
 }
 
-void EditMenu::MnuPaste_Click()
+void EditMenu::paste()
 {
     QPlainTextEdit *box = target();
     if (!box)

@@ -41,11 +41,11 @@ public:
     // The box the Edit menu works on, or null on the picture tab.
     QPlainTextEdit *target() const;
 
-    void SSTab1_Click(int previousTab);
-    void MnuEdit_Click();
-    void MnuCut_Click();
-    void MnuCopy_Click();
-    void MnuPaste_Click();
+    void focusCurrentTabBox(int previousTab);
+    void updateEditActions();
+    void cut();
+    void copy();
+    void paste();
 
 private:
     Controls m_controls;

@@ -38,8 +38,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     , m_desktop(options.desktop)
     , m_trustedCertificates(options.trustedCertificates)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    m_settings.AppFolder = options.appFolder;
+    setObjectName(QStringLiteral("mainWindow"));
+    m_settings.appFolder = options.appFolder;
     m_service = loadServiceConfig(m_settings);
 
     if (options.transfer) {
@@ -50,14 +50,14 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         m_ownTransfer = std::move(transfer);
         m_transfer = m_ownTransfer.get();
     }
-    m_transfer->setObjectName(QStringLiteral("Inet1"));
+    m_transfer->setObjectName(QStringLiteral("transfer"));
     m_transmission = new TransmissionController(*m_transfer, this);
     m_transmission->setObjectName(QStringLiteral("transmission"));
 
-    m_timer3.setParent(this);
-    m_timer3.setObjectName(QStringLiteral("Timer3"));
-    m_timer3.setSingleShot(true);
-    connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3_Timer);
+    m_firstRunTimer.setParent(this);
+    m_firstRunTimer.setObjectName(QStringLiteral("firstRunTimer"));
+    m_firstRunTimer.setSingleShot(true);
+    connect(&m_firstRunTimer, &QTimer::timeout, this, &MainWindow::onFirstRunTimer);
 
     buildMenus();
     buildCentralWidget();
@@ -84,32 +84,32 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("MenuFile"));
-    addItem(file, "MnuHistory", tr("Buy &Messages"));
-    m_balanceAction = addItem(file, "MnuBalance", tr("Check &Balance"));
-    addItem(file, "MnuSettings", tr("&Settings"));
-    m_updateAction = addItem(file, "MnuUpdate", tr("&Update Pelmora"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    addItem(file, "buyMessagesAction", tr("Buy &Messages"));
+    m_balanceAction = addItem(file, "checkBalanceAction", tr("Check &Balance"));
+    addItem(file, "settingsAction", tr("&Settings"));
+    m_updateAction = addItem(file, "updateAction", tr("&Update Pelmora"));
     m_updateAction->setEnabled(false);
-    file->addSeparator()->setObjectName(QStringLiteral("Sspace"));
-    QAction *exit = addItem(file, "MenuExit", tr("&Exit"));
+    file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
+    QAction *exit = addItem(file, "exitAction", tr("&Exit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_balanceAction, &QAction::triggered, this, &MainWindow::MnuBalance_Click);
+    connect(m_balanceAction, &QAction::triggered, this, &MainWindow::checkBalance);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("MnuEdit"));
-    addItem(edit, "MnuCut", tr("Cu&t"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(edit, "MnuCopy", tr("&Copy"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, "MnuPaste", tr("&Paste"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    addItem(edit, "cutAction", tr("Cu&t"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, "copyAction", tr("&Copy"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, "pasteAction", tr("&Paste"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu *library = menuBar()->addMenu(tr("&Library"));
-    library->setObjectName(QStringLiteral("MenuLibrary"));
-    addItem(library, "MnuRingtoneLib", tr("&Ringtone Library"));
-    addItem(library, "MnuPicturelib", tr("&Picture Library"));
+    library->setObjectName(QStringLiteral("libraryMenu"));
+    addItem(library, "ringtoneLibraryAction", tr("&Ringtone Library"));
+    addItem(library, "pictureLibraryAction", tr("&Picture Library"));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("MenuHelp"));
-    addItem(help, "MnuHelp", tr("&Help"));
-    addItem(help, "MnuAbout", tr("&About Pelmora"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    addItem(help, "helpAction", tr("&Help"));
+    addItem(help, "aboutAction", tr("&About Pelmora"));
 }
 
 void MainWindow::buildCentralWidget()
@@ -119,7 +119,7 @@ void MainWindow::buildCentralWidget()
     setCentralWidget(central);
 
     m_tabs = new QTabWidget(central);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setObjectName(QStringLiteral("messageTabs"));
     m_tabs->setAccessibleName(tr("Message kind"));
 
     m_textTab = new TextTab(*this);
@@ -131,13 +131,13 @@ void MainWindow::buildCentralWidget()
     m_tabs->addTab(m_pictureTab, tr("Picture"));
 
     m_sendStatusLabel = new QLabel(tr("Send status:"), central);
-    m_sendStatusLabel->setObjectName(QStringLiteral("lblSendStatus"));
+    m_sendStatusLabel->setObjectName(QStringLiteral("sendStatusCaption"));
     m_sendStatusLabel->setAccessibleName(m_sendStatusLabel->text());
     m_status = new QLabel(central);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setAccessibleName(tr("Send status"));
     m_balance = new QLabel(central);
-    m_balance->setObjectName(QStringLiteral("lblRetur"));
+    m_balance->setObjectName(QStringLiteral("balanceLabel"));
     m_balance->setAccessibleName(tr("Balance"));
     m_balance->hide();
 }
@@ -153,25 +153,19 @@ void MainWindow::layoutStatusRow()
     m_balance->setGeometry(100, kStatusTop - menuHeight, width - 108, 18);
 }
 
-void MainWindow::applyConnectionSettings(TransferControl &transfer) const
+void MainWindow::applyConnectionSettings(HttpTransfer &transfer) const
 {
-    if (!m_settings.useProxy()) {
-        transfer.setAccessType(TransferControl::AccessType::Direct);
-        return;
-    }
-    transfer.setAccessType(TransferControl::AccessType::NamedProxy);
-    transfer.setProxy(m_settings.proxyText());
-    transfer.setRemotePort(80);
+    transfer.setProxy(proxyServer(m_settings));
 }
 
 void MainWindow::startUp()
 {
     // 1. The height without a balance line.
     setFixedSize(kWidth, kHeight);
-    // 2.-3. AppFolder came with the options; version and caption.
-    m_settings.AppVersion = QString::fromLatin1(kAppVersion);
-    m_transmission->AppVersion = m_settings.AppVersion;
-    setWindowTitle(QStringLiteral("Pelmora ") + m_settings.AppVersion);
+    // 2.-3. appFolder came with the options; version and caption.
+    m_settings.appVersion = QString::fromLatin1(kAppVersion);
+    m_transmission->appVersion = m_settings.appVersion;
+    setWindowTitle(QStringLiteral("Pelmora ") + m_settings.appVersion);
     // 4. The five settings.
     loadSettings(m_settings);
     // 5. The transfer control.
@@ -179,11 +173,11 @@ void MainWindow::startUp()
     // 6. The account.
     AccountFile::LoadAccount(m_settings);
     // 7. Placeholder accounts.
-    m_settings.FirstRunMarker = firstRunMarkerFor(m_settings.UserId);
-    if (m_settings.FirstRunMarker == u"User")
+    m_settings.firstRunMarker = firstRunMarkerFor(m_settings.userId);
+    if (m_settings.firstRunMarker == u"User")
         m_desktop->openUrl(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), m_settings, m_service));
     // 8. The phone book, item 0 selected in all three boxes.
-    m_phoneBook.load(m_settings.AppFolder + QString::fromLatin1(kPhoneBookFileName));
+    m_phoneBook.load(m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
     if (m_phoneBook.count() > 0) {
         for (TabPage *page : std::as_const(m_pages))
             page->recipientFrame()->recipientBox()->setCurrentIndex(0);
@@ -197,27 +191,27 @@ void MainWindow::startUp()
     // 13. Centred on the screen.
     centreOnScreen(this);
     // 14. A placeholder account gets the preferences half a second later.
-    if (!m_settings.FirstRunMarker.isEmpty()) {
-        m_timer3.setInterval(timing().firstRunDelay);
-        m_timer3.start();
+    if (!m_settings.firstRunMarker.isEmpty()) {
+        m_firstRunTimer.setInterval(timing().firstRunDelay);
+        m_firstRunTimer.start();
     }
     emit loaded();
 }
 
 void MainWindow::loadOperatorList()
 {
-    const OperatorList list = readOperatorList(m_settings.AppFolder + QStringLiteral("op.dat"));
-    OperatorCodes = list.OperatorCodes;
-    if (auto *network = findChild<QComboBox *>(QStringLiteral("cmbNetwork"))) {
+    const OperatorList list = readOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
+    operatorCodes = list.operatorCodes;
+    if (auto *network = findChild<QComboBox *>(QStringLiteral("operatorBox"))) {
         network->clear();
         network->addItems(list.names);
         network->setCurrentIndex(0);
     }
 }
 
-void MainWindow::Timer3_Timer()
+void MainWindow::onFirstRunTimer()
 {
-    m_timer3.stop();
+    m_firstRunTimer.stop();
     emit preferencesRequested();
 }
 
@@ -298,11 +292,11 @@ void MainWindow::onReplyInterpreted(const ReplyOutcome &outcome)
     }
 }
 
-void MainWindow::MnuBalance_Click()
+void MainWindow::checkBalance()
 {
-    const ServiceRequest request = buildQueryRequest(m_service, m_settings.UserId, m_settings.UserPin,
-                                                     m_settings.AppVersion);
-    m_transmission->start(QStringLiteral("Balance"), m_settings.UseHttps, [request] {
+    const ServiceRequest request = buildQueryRequest(m_service, m_settings.userId, m_settings.userPin,
+                                                     m_settings.appVersion);
+    m_transmission->start(QStringLiteral("Balance"), m_settings.useHttps, [request] {
         return QList<ServiceRequest>{request};
     });
 }
@@ -341,17 +335,17 @@ void MainWindow::deleteRecipient(int tabIndex)
 
 bool MainWindow::savePhoneBook()
 {
-    return m_phoneBook.save(m_settings.AppFolder + QString::fromLatin1(kPhoneBookFileName));
+    return m_phoneBook.save(m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
 }
 
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
+        onWindowActivated();
     return QMainWindow::event(event);
 }
 
-void MainWindow::Form_Activate()
+void MainWindow::onWindowActivated()
 {
     m_textTab->activate();
 }

@@ -32,7 +32,7 @@ class RingtoneTab;
 class PictureTab;
 class TabPage;
 class TextTab;
-class TransferControl;
+class HttpTransfer;
 class TransmissionController;
 
 // frmMain: the program. It owns every piece of state that outlives one user
@@ -47,7 +47,7 @@ public:
         QString appFolder;                    // ends in "/"
         Prompter *prompter = nullptr;         // required
         Desktop *desktop = nullptr;           // required
-        TransferControl *transfer = nullptr;  // null: a network transfer control of our own
+        HttpTransfer *transfer = nullptr;  // null: a network transfer control of our own
         QList<QSslCertificate> trustedCertificates;
     };
 
@@ -63,19 +63,19 @@ public:
     SettingsState &settings() { return m_settings; }
     const ServiceConfig &service() const { return m_service; }
     PhoneBook &phoneBook() { return m_phoneBook; }
-    TransferControl &Inet1() { return *m_transfer; }
+    HttpTransfer &transfer() { return *m_transfer; }
     TransmissionController &transmission() { return *m_transmission; }
     Prompter &prompter() { return *m_prompter; }
     Desktop &desktop() { return *m_desktop; }
     const QList<QSslCertificate> &trustedCertificates() const { return m_trustedCertificates; }
 
     // Element i belongs to item i of cmbNetwork; element 0 is empty.
-    QStringList OperatorCodes;
+    QStringList operatorCodes;
     // The folder the ringtone and picture open dialogs start in.
-    QString LastOpenFolder;
+    QString lastOpenFolder;
 
     // Start-up step 5: access type, proxy and remote port from the settings.
-    void applyConnectionSettings(TransferControl &transfer) const;
+    void applyConnectionSettings(HttpTransfer &transfer) const;
 
     void setStatus(const QString &status);
     QString status() const;
@@ -94,7 +94,7 @@ public:
     PictureTab *pictureTab() const { return m_pictureTab; }
 
     // File > Check Balance.
-    void MnuBalance_Click();
+    void checkBalance();
     void deleteRecipient(int tabIndex);
 
 signals:
@@ -121,16 +121,16 @@ private:
     void onTransmissionStarted(const QString &kind);
     void onTransmissionFinished(const QString &kind);
     void onReplyInterpreted(const ReplyOutcome &outcome);
-    void Form_Activate();
-    void Timer3_Timer();
+    void onWindowActivated();
+    void onFirstRunTimer();
 
     SettingsState m_settings;
     ServiceConfig m_service;
     PhoneBook m_phoneBook;
     Prompter *m_prompter;
     Desktop *m_desktop;
-    std::unique_ptr<TransferControl> m_ownTransfer;
-    TransferControl *m_transfer;
+    std::unique_ptr<HttpTransfer> m_ownTransfer;
+    HttpTransfer *m_transfer;
     QList<QSslCertificate> m_trustedCertificates;
     TransmissionController *m_transmission;
 
@@ -144,7 +144,7 @@ private:
     QLabel *m_balance = nullptr;
     QAction *m_balanceAction = nullptr;
     QAction *m_updateAction = nullptr;
-    QTimer m_timer3;
+    QTimer m_firstRunTimer;
     bool m_balanceShown = false;
     bool m_phoneBookSaved = false;
 };

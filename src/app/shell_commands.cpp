@@ -44,13 +44,13 @@ void MainWindow::connectShellCommands()
     edit.tabs = m_tabs;
     edit.messageBox = m_textTab->messageBox();
     edit.ringtoneBox = m_ringtoneTab->ringtoneBox();
-    edit.pictureFocus = findChild<QWidget *>(QStringLiteral("cmdOpenPic"));
-    edit.menu = findChild<QMenu *>(QStringLiteral("MnuEdit"));
-    edit.cut = action("MnuCut");
-    edit.copy = action("MnuCopy");
-    edit.paste = action("MnuPaste");
+    edit.pictureFocus = findChild<QWidget *>(QStringLiteral("choosePictureButton"));
+    edit.menu = findChild<QMenu *>(QStringLiteral("editMenu"));
+    edit.cut = action("cutAction");
+    edit.copy = action("copyAction");
+    edit.paste = action("pasteAction");
     auto *editMenu = new EditMenu(edit, this);
-    editMenu->setObjectName(QStringLiteral("editMenu"));
+    editMenu->setObjectName(QStringLiteral("editCommands"));
 
     // The account, protocol and host are read at the moment of the click, so
     // a change saved in the preferences applies at once.
@@ -61,17 +61,17 @@ void MainWindow::connectShellCommands()
     };
     for (int i = 0; i < 3; ++i)
         onClick(button(QStringLiteral("cmdBuy_%1").arg(i)), page(ServicePage::kBuy));
-    onClick(action("MnuHistory"), page(ServicePage::kBuy));
-    onClick(button(QStringLiteral("cmdPicLib")), page(ServicePage::kPictureLibrary));
-    onClick(action("MnuPicturelib"), page(ServicePage::kPictureLibrary));
-    onClick(button(QStringLiteral("cmdRingLib")), page(ServicePage::kRingtoneLibrary));
-    onClick(action("MnuRingtoneLib"), page(ServicePage::kRingtoneLibrary));
+    onClick(action("buyMessagesAction"), page(ServicePage::kBuy));
+    onClick(button(QStringLiteral("pictureLibraryButton")), page(ServicePage::kPictureLibrary));
+    onClick(action("pictureLibraryAction"), page(ServicePage::kPictureLibrary));
+    onClick(button(QStringLiteral("ringtoneLibraryButton")), page(ServicePage::kRingtoneLibrary));
+    onClick(action("ringtoneLibraryAction"), page(ServicePage::kRingtoneLibrary));
     onClick(m_updateAction, page(ServicePage::kUpgrade));
 
-    // The user guide is a page of our own in AppFolder; the one failure the
+    // The user guide is a page of our own in appFolder; the one failure the
     // shell reports is that it cannot be shown.
     const auto help = [this] {
-        const QString path = m_settings.AppFolder + QString::fromLatin1(kHelpFileName);
+        const QString path = m_settings.appFolder + QString::fromLatin1(kHelpFileName);
         if (!QFileInfo(path).isFile() || !m_desktop->openUrl(QUrl::fromLocalFile(path))) {
             m_prompter->message(this, MessageIcon::Critical, QString::fromLatin1(kAppTitle),
                                 QString::fromUtf8(kHelpMissingText));
@@ -79,10 +79,10 @@ void MainWindow::connectShellCommands()
     };
     for (int i = 0; i < 3; ++i)
         onClick(button(QStringLiteral("cmdHelp_%1").arg(i)), help);
-    onClick(action("MnuHelp"), help);
+    onClick(action("helpAction"), help);
 
-    onClick(action("MnuAbout"), [this] {
-        auto *about = new AboutDialog(m_settings.AppVersion, m_service, this);
+    onClick(action("aboutAction"), [this] {
+        auto *about = new AboutDialog(m_settings.appVersion, m_service, this);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->setWindowModality(Qt::ApplicationModal);
         about->show();

@@ -2,7 +2,7 @@
 
 namespace pelmora {
 
-QString ToBitString(qint32 value)
+QString toBitString(qint32 value)
 {
     const auto bits = static_cast<quint32>(value);
     QString text(32, u'0');
@@ -13,19 +13,19 @@ QString ToBitString(qint32 value)
     return text;
 }
 
-QString ToBitString(const QString &value)
+QString toBitString(const QString &value)
 {
     bool ok = false;
     const qint32 number = value.trimmed().toInt(&ok);
-    return ok ? ToBitString(number) : QString();
+    return ok ? toBitString(number) : QString();
 }
 
 QString bitField(qint32 value, int width)
 {
-    return ToBitString(value).right(width);
+    return toBitString(value).right(width);
 }
 
-QString PadToOctet(const QString &bits)
+QString padToOctet(const QString &bits)
 {
     QString padded = bits;
     while (padded.size() % 8 != 0)
@@ -33,7 +33,7 @@ QString PadToOctet(const QString &bits)
     return padded;
 }
 
-QString BitsToHex(const QString &bits)
+QString bitsToHex(const QString &bits)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     QString hex;

@@ -50,9 +50,9 @@ std::optional<QString> TabPage::recipientNumber()
 
 QString TabPage::chooseFile(const QString &title, const QString &filter)
 {
-    QString &folder = m_window.LastOpenFolder;
+    QString &folder = m_window.lastOpenFolder;
     if (folder.isEmpty())
-        folder = m_window.settings().AppFolder;
+        folder = m_window.settings().appFolder;
     const QString path = m_window.prompter().openFileName(&m_window, title, folder, filter);
     if (!path.isEmpty())
         folder = FolderOf(path);

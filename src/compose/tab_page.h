@@ -36,7 +36,7 @@ protected:
     // user is told so ("No Recipient!") and nothing is returned.
     std::optional<QString> recipientNumber();
 
-    // The ringtone and picture tabs' open dialog: it starts in LastOpenFolder
+    // The ringtone and picture tabs' open dialog: it starts in lastOpenFolder
     // (the program's folder at first) and remembers the chosen file's folder.
     // Empty text when the user cancels.
     QString chooseFile(const QString &title, const QString &filter);

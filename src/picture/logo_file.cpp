@@ -58,12 +58,12 @@ QString pictureBitsFromLogoFile(const QByteArray &bytes)
     return bits;
 }
 
-std::optional<QString> FixaBildNol(const QString &path)
+std::optional<QString> readNolFile(const QString &path)
 {
     return readLogoFile(path);
 }
 
-std::optional<QString> FixaBildNgg(const QString &path)
+std::optional<QString> readNggFile(const QString &path)
 {
     return readLogoFile(path);
 }

@@ -18,7 +18,7 @@ inline constexpr qsizetype kLogoFileReadLimit = 1201;
 QString pictureBitsFromLogoFile(const QByteArray &bytes);
 
 // Read the file; nothing when it cannot be opened or read.
-std::optional<QString> FixaBildNol(const QString &path);
-std::optional<QString> FixaBildNgg(const QString &path);
+std::optional<QString> readNolFile(const QString &path);
+std::optional<QString> readNggFile(const QString &path);
 
 } // namespace pelmora

@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-QString KollaNatKod(const QString &operatorCode)
+QString operatorCodeField(const QString &operatorCode)
 {
     const auto digit = [&operatorCode](int i) {
         return i < operatorCode.size() ? QString(operatorCode.at(i)) : QString();
@@ -28,7 +28,7 @@ QString logoMessageField(LogoKind kind, const QString &pictureBits, const QStrin
 {
     QString data;
     if (kind == LogoKind::OperatorLogo)
-        data = KollaNatKod(operatorCode);
+        data = operatorCodeField(operatorCode);
     data += smartmsg::otaBitmapHeader(kSmallPictureHeight)
         + smartmsg::pictureBitsToHex(pictureBits.left(kSmallPictureBits));
     return userDataMessageField(logoHeaderHex(kind), data);

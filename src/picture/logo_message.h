@@ -15,7 +15,7 @@ enum class LogoKind {
 // swapped nibbles. A five-digit code c1..c5 gives c2 c1 "F" c3 c5 c4 (24001:
 // 42F010); a six-digit code (three-digit network code) puts c6 in place of
 // the "F" (310260: 130062). A shorter code leaves its missing digits out.
-QString KollaNatKod(const QString &operatorCode);
+QString operatorCodeField(const QString &operatorCode);
 
 // The header segment: service octet, user data header length, and the
 // 16-bit port element for the logo's port.

@@ -11,10 +11,10 @@ OperatorList operatorListFromText(const QString &text)
 {
     OperatorList list;
     list.names.append(QString::fromLatin1(picturetext::kChooseOperator));
-    list.OperatorCodes.append(QString());
+    list.operatorCodes.append(QString());
     for (const NameCode &record : readNameCodeRecords(text)) {
         list.names.append(record.name);
-        list.OperatorCodes.append(record.code);
+        list.operatorCodes.append(record.code);
     }
     return list;
 }

@@ -5,12 +5,12 @@
 
 namespace pelmora {
 
-// The operator combo's items and OperatorCodes, index for index. Item 0 is
+// The operator combo's items and operatorCodes, index for index. Item 0 is
 // "Choose operator..." with an empty code.
 struct OperatorList
 {
     QStringList names;
-    QStringList OperatorCodes;
+    QStringList operatorCodes;
 };
 
 // The list from op.dat's text: records of name and code.

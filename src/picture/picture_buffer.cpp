@@ -2,7 +2,7 @@
 
 namespace pelmora {
 
-QString KollaSuffix(const QString &path)
+QString fileSuffix(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot < 0)
@@ -12,7 +12,7 @@ QString KollaSuffix(const QString &path)
 
 PictureFileType pictureFileTypeOf(const QString &path)
 {
-    const QString suffix = KollaSuffix(path).toUpper();
+    const QString suffix = fileSuffix(path).toUpper();
     if (suffix == u".JPG" || suffix == u".GIF" || suffix == u".BMP")
         return PictureFileType::Image;
     if (suffix == u".NOL" || suffix == u".NGG")

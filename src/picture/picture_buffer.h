@@ -18,17 +18,17 @@ inline constexpr auto kPictureKindLarge = "PicMess";   // 72 x 28: picture messa
 // The picture tab's buffer, owned by the main window; nothing of it is saved.
 struct PictureBuffer
 {
-    QString PictureBits;        // "1" black, "0" white; rows of 72 from the top
+    QString bits;        // "1" black, "0" white; rows of 72 from the top
     QString PictureKind;        // kPictureKindSmall, kPictureKindLarge or empty
-    QString PictureMessageText; // at most 120 characters
+    QString messageText; // at most 120 characters
 
-    bool isEmpty() const { return PictureBits.isEmpty(); }
-    int height() const { return int(PictureBits.size() / kPictureWidth); }
+    bool isEmpty() const { return bits.isEmpty(); }
+    int height() const { return int(bits.size() / kPictureWidth); }
 };
 
 // The extension of a path: the last "." and at most three characters after
 // it, letter case kept; empty when the path holds no ".".
-QString KollaSuffix(const QString &path);
+QString fileSuffix(const QString &path);
 
 enum class PictureFileType {
     Image,    // .GIF, .JPG, .BMP
@@ -36,7 +36,7 @@ enum class PictureFileType {
     Unknown,
 };
 
-// The dispatch of Choose Picture: KollaSuffix compared in upper case.
+// The dispatch of Choose Picture: fileSuffix compared in upper case.
 PictureFileType pictureFileTypeOf(const QString &path);
 
 // The size class decided by the height alone: 14 for at most 14 rows, else 28.

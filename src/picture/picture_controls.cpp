@@ -13,27 +13,27 @@ PictureControls controlsForOption(const PictureControls &current, PictureSendKin
 {
     PictureControls next = current;
     next.selected = selected;
-    next.cmbNetworkEnabled = selected == PictureSendKind::OperatorLogo;
-    next.cmdPMtextVisible = selected == PictureSendKind::PictureMessage;
+    next.operatorBoxEnabled = selected == PictureSendKind::OperatorLogo;
+    next.pictureTextButtonVisible = selected == PictureSendKind::PictureMessage;
     return next;
 }
 
 PictureControls controlsAfterLoad(const PictureControls &current, int pictureHeight)
 {
     PictureControls next = current;
-    next.Picture2Visible = true;
-    next.cmdSendPicEnabled = true;
-    next.OptPicMessEnabled = true;
+    next.previewVisible = true;
+    next.sendEnabled = true;
+    next.pictureMessageEnabled = true;
     if (pictureHeight > kSmallPictureHeight) {
-        next.optOperatorEnabled = false;
-        next.OptGroupgraphicEnabled = false;
+        next.operatorLogoEnabled = false;
+        next.groupGraphicEnabled = false;
         next.selected = PictureSendKind::PictureMessage;
-        next.cmbNetworkEnabled = false;
-        next.cmdPMtextVisible = true;
+        next.operatorBoxEnabled = false;
+        next.pictureTextButtonVisible = true;
         return next;
     }
-    next.optOperatorEnabled = true;
-    next.OptGroupgraphicEnabled = true;
+    next.operatorLogoEnabled = true;
+    next.groupGraphicEnabled = true;
     return controlsForOption(next, next.selected);
 }
 

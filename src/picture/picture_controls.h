@@ -12,14 +12,14 @@ enum class PictureSendKind {
 // What the picture tab's controls show; the tab only applies it.
 struct PictureControls
 {
-    bool optOperatorEnabled = false;
-    bool OptGroupgraphicEnabled = false;
-    bool OptPicMessEnabled = false;
+    bool operatorLogoEnabled = false;
+    bool groupGraphicEnabled = false;
+    bool pictureMessageEnabled = false;
     PictureSendKind selected = PictureSendKind::OperatorLogo;
-    bool cmbNetworkEnabled = false;
-    bool cmdPMtextVisible = false;
-    bool Picture2Visible = false;
-    bool cmdSendPicEnabled = false;
+    bool operatorBoxEnabled = false;
+    bool pictureTextButtonVisible = false;
+    bool previewVisible = false;
+    bool sendEnabled = false;
 
     friend bool operator==(const PictureControls &, const PictureControls &) = default;
 };

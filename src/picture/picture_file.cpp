@@ -20,8 +20,8 @@ PictureLoad loadPictureFile(const QString &path)
         }
         return load;
     case PictureFileType::LogoFile: {
-        const QString suffix = KollaSuffix(path).toUpper();
-        const std::optional<QString> bits = suffix == u".NOL" ? FixaBildNol(path) : FixaBildNgg(path);
+        const QString suffix = fileSuffix(path).toUpper();
+        const std::optional<QString> bits = suffix == u".NOL" ? readNolFile(path) : readNggFile(path);
         if (bits) {
             load.status = PictureLoadStatus::Loaded;
             load.bits = *bits;
@@ -37,7 +37,7 @@ void applyPictureLoad(PictureBuffer &buffer, const PictureLoad &load)
 {
     if (!load.loaded())
         return;
-    buffer.PictureBits = load.bits;
+    buffer.bits = load.bits;
     buffer.PictureKind = pictureKindFor(load.height);
 }
 

@@ -95,9 +95,9 @@ QString pictureMessageField(const PictureMessage &message, int partIndex)
 
 ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
                                           const QString &recipientNumber, const PictureMessage &message,
-                                          int PicturePartIndex)
+                                          int picturePartIndex)
 {
-    return buildSendRequest(service, settings, recipientNumber, pictureMessageField(message, PicturePartIndex),
+    return buildSendRequest(service, settings, recipientNumber, pictureMessageField(message, picturePartIndex),
                             SenderRule::DigitsOnly, RecipientRule::DropDoubleZero);
 }
 

@@ -52,10 +52,10 @@ QString pictureMessageHeaderHex(int reference, int partIndex);
 // The M field of part partIndex.
 QString pictureMessageField(const PictureMessage &message, int partIndex);
 
-// The send request of part PicturePartIndex; the recipient loses a leading
+// The send request of part picturePartIndex; the recipient loses a leading
 // "00", the sender is reduced to digits.
 ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
                                           const QString &recipientNumber, const PictureMessage &message,
-                                          int PicturePartIndex);
+                                          int picturePartIndex);
 
 } // namespace pelmora

@@ -68,10 +68,10 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
         o->setAccessibleName(caption);
         return o;
     };
-    m_operator = option("optOperator", tr("Operator Logo"));
-    m_group = option("OptGroupgraphic", tr("Caller Group Graphic"));
-    m_message = option("OptPicMess", tr("Picture Message"));
-    m_network->setObjectName(QStringLiteral("cmbNetwork"));
+    m_operator = option("operatorLogoOption", tr("Operator Logo"));
+    m_group = option("groupGraphicOption", tr("Caller Group Graphic"));
+    m_message = option("pictureMessageOption", tr("Picture Message"));
+    m_network->setObjectName(QStringLiteral("operatorBox"));
     m_network->setAccessibleName(tr("Operator"));
     // An operator may be typed; a typed name never becomes a list item
     // without its code.
@@ -90,17 +90,17 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
         b->setAccessibleName(caption);
         return b;
     };
-    m_open = button(this, "cmdOpenPic", tr("Choose Picture"));
-    QPushButton *library = button(this, "cmdPicLib", tr("Picture Library"));
-    m_text = button(m_phone, "cmdPMtext", tr("Add/Edit text"));
+    m_open = button(this, "choosePictureButton", tr("Choose Picture"));
+    QPushButton *library = button(this, "pictureLibraryButton", tr("Picture Library"));
+    m_text = button(m_phone, "pictureTextButton", tr("Add/Edit text"));
     m_text->setGeometry(kTextButtonRect);
 
-    m_phone->setObjectName(QStringLiteral("Picture3"));
+    m_phone->setObjectName(QStringLiteral("picturePhone"));
     m_phone->setAccessibleName(tr("Picture preview"));
     m_phone->setFixedSize(kPhoneAreaWidth, kPhoneAreaHeight);
     m_phone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_phone->setPixmap(QPixmap::fromImage(phoneImage()));
-    m_preview->setObjectName(QStringLiteral("Picture2"));
+    m_preview->setObjectName(QStringLiteral("picturePreview"));
     m_preview->setAccessibleName(tr("Picture"));
     m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, kPictureWidth), QSize(kPictureWidth, kSmallPictureHeight)));
 
@@ -114,14 +114,14 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
     top->addLayout(middle);
     top->addWidget(m_phone, 0, Qt::AlignTop);
     layout->addLayout(top, 1);
-    addRecipientFrame(layout, tr("Send Picture To"), QStringLiteral("cmdSendPic"), tr("Send Picture Now"));
+    addRecipientFrame(layout, tr("Send Picture To"), QStringLiteral("sendPictureButton"), tr("Send Picture Now"));
     addCommonButtons(layout);
 
     applyControls(initialPictureControls());
 
-    connect(m_open, &QPushButton::clicked, this, &PictureTab::cmdOpenPic_Click);
-    connect(m_text, &QPushButton::clicked, this, &PictureTab::cmdPMtext_Click);
-    connect(sendButton(), &QPushButton::clicked, this, &PictureTab::cmdSendPic_Click);
+    connect(m_open, &QPushButton::clicked, this, &PictureTab::choosePicture);
+    connect(m_text, &QPushButton::clicked, this, &PictureTab::editPictureText);
+    connect(sendButton(), &QPushButton::clicked, this, &PictureTab::sendPicture);
     const auto onOption = [this](QRadioButton *o, PictureSendKind kind) {
         connect(o, &QRadioButton::toggled, this, [this, kind](bool checked) {
             if (checked)
@@ -156,14 +156,14 @@ void PictureTab::applyControls(const PictureControls &controls)
         const QSignalBlocker blockMessage(m_message);
         selected->setChecked(true);
     }
-    m_operator->setEnabled(controls.optOperatorEnabled && !m_sending);
-    m_group->setEnabled(controls.OptGroupgraphicEnabled && !m_sending);
-    m_message->setEnabled(controls.OptPicMessEnabled && !m_sending);
-    m_network->setEnabled(controls.cmbNetworkEnabled && !m_sending);
-    m_text->setVisible(controls.cmdPMtextVisible);
+    m_operator->setEnabled(controls.operatorLogoEnabled && !m_sending);
+    m_group->setEnabled(controls.groupGraphicEnabled && !m_sending);
+    m_message->setEnabled(controls.pictureMessageEnabled && !m_sending);
+    m_network->setEnabled(controls.operatorBoxEnabled && !m_sending);
+    m_text->setVisible(controls.pictureTextButtonVisible);
     m_text->setEnabled(!m_sending);
     m_open->setEnabled(!m_sending);
-    m_preview->setVisible(controls.Picture2Visible);
+    m_preview->setVisible(controls.previewVisible);
     refreshSendButton();
 }
 
@@ -175,7 +175,7 @@ void PictureTab::lockWhileSending(bool locked)
 
 void PictureTab::refreshSendButton()
 {
-    sendButton()->setEnabled(m_controls.cmdSendPicEnabled && !m_buffer.isEmpty()
+    sendButton()->setEnabled(m_controls.sendEnabled && !m_buffer.isEmpty()
                              && !m_window.transmission().busy());
 }
 
@@ -197,12 +197,12 @@ void PictureTab::optionClicked(PictureSendKind kind)
 
 void PictureTab::showPreview()
 {
-    const QImage preview = renderPicturePreview(m_buffer.PictureBits, DisplayColour(phoneImage()));
+    const QImage preview = renderPicturePreview(m_buffer.bits, DisplayColour(phoneImage()));
     m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, preview.width()), preview.size()));
     m_preview->setPixmap(QPixmap::fromImage(preview));
 }
 
-void PictureTab::cmdOpenPic_Click()
+void PictureTab::choosePicture()
 {
     if (m_sending)
         return;
@@ -231,13 +231,13 @@ void PictureTab::cmdOpenPic_Click()
             this, MessageIcon::None, QString::fromLatin1(picturetext::kLargePictureTitle),
             QString::fromLatin1(picturetext::kLargePictureQuestion), MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
-            cmdPMtext_Click();
+            editPictureText();
         else
-            m_buffer.PictureMessageText.clear();
+            m_buffer.messageText.clear();
     }
 }
 
-void PictureTab::cmdPMtext_Click()
+void PictureTab::editPictureText()
 {
     if (m_sending)
         return;
@@ -257,7 +257,7 @@ void PictureTab::cmdPMtext_Click()
     dialog->show();
 }
 
-void PictureTab::cmdSendPic_Click()
+void PictureTab::sendPicture()
 {
     MainWindow &window = m_window;
     if (window.transmission().busy())
@@ -279,24 +279,24 @@ void PictureTab::cmdSendPic_Click()
         OperatorList operators;
         for (int i = 0; i < m_network->count(); ++i)
             operators.names << m_network->itemText(i);
-        operators.OperatorCodes = window.OperatorCodes;
+        operators.operatorCodes = window.operatorCodes;
         const int chosen = chosenOperatorIndex(operators, m_network->currentIndex(), m_network->currentText());
-        if (chosen <= 0 || chosen >= window.OperatorCodes.size()) {
+        if (chosen <= 0 || chosen >= window.operatorCodes.size()) {
             window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kOperatorTitle),
                                       QString::fromLatin1(picturetext::kOperatorText));
             m_network->setFocus();
             return;
         }
-        operatorCode = window.OperatorCodes.at(chosen);
+        operatorCode = window.operatorCodes.at(chosen);
     }
 
-    const QString bits = m_buffer.PictureBits;
+    const QString bits = m_buffer.bits;
     if (kind == PictureSendKind::PictureMessage) {
         m_buffer.PictureKind = QString::fromLatin1(kPictureKindLarge);
-        const QString text = m_buffer.PictureMessageText;
+        const QString text = m_buffer.messageText;
         // The three parts and their reference are made once, with part 1.
         window.transmission().start(
-            QStringLiteral("Bild"), window.settings().UseHttps,
+            QStringLiteral("Bild"), window.settings().useHttps,
             [&window, number, bits, text] {
                 const PictureMessage message = preparePictureMessage(bits, text);
                 QList<ServiceRequest> parts;
@@ -311,7 +311,7 @@ void PictureTab::cmdSendPic_Click()
     m_buffer.PictureKind = QString::fromLatin1(kPictureKindSmall);
     const LogoKind logo = kind == PictureSendKind::GroupGraphic ? LogoKind::GroupGraphic : LogoKind::OperatorLogo;
     window.transmission().start(
-        QStringLiteral("Bild"), window.settings().UseHttps,
+        QStringLiteral("Bild"), window.settings().useHttps,
         [&window, number, logo, bits, operatorCode] {
             return QList<ServiceRequest>{
                 BuildLogoRequest(window.service(), window.settings(), number, logo, bits, operatorCode)};

@@ -23,7 +23,7 @@ class PictureTab : public TabPage
 public:
     explicit PictureTab(MainWindow &window, QWidget *parent = nullptr);
 
-    // PictureBits, PictureKind and PictureMessageText.
+    // bits, PictureKind and messageText.
     const PictureBuffer &buffer() const { return m_buffer; }
     const PictureControls &controls() const { return m_controls; }
     // The open text dialog, if any.
@@ -32,9 +32,9 @@ public:
     // Enabled once a picture is loaded and while nothing is being sent.
     void refreshSendButton() override;
 
-    void cmdOpenPic_Click();
-    void cmdPMtext_Click();
-    void cmdSendPic_Click();
+    void choosePicture();
+    void editPictureText();
+    void sendPicture();
 
 private:
     void optionClicked(PictureSendKind kind);

@@ -23,18 +23,18 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     , m_text(new QPlainTextEdit(this))
     , m_counter(new QLabel(this))
 {
-    setObjectName(QStringLiteral("frmPMtext"));
+    setObjectName(QStringLiteral("pictureTextDialog"));
     setWindowTitle(QString::fromLatin1(picturetext::kTextDialogCaption));
     // Modal for the whole program, but shown without a nested event loop.
     setWindowModality(Qt::ApplicationModal);
 
     auto *label = new QLabel(QString::fromLatin1(picturetext::kTextDialogLabel), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    label->setObjectName(QStringLiteral("pictureTextCaption"));
     label->setBuddy(m_text);
-    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setObjectName(QStringLiteral("pictureTextEdit"));
     m_text->setAccessibleName(label->text());
     m_text->setTabChangesFocus(true);
-    m_counter->setObjectName(QStringLiteral("Label2"));
+    m_counter->setObjectName(QStringLiteral("pictureTextCounter"));
     m_counter->setAccessibleName(tr("Characters"));
 
     const auto button = [this](const char *name, const QString &caption) {
@@ -44,9 +44,9 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton *ok = button("cmdOK", tr("OK"));
-    QPushButton *clear = button("cmdClear", tr("Clear"));
-    QPushButton *cancel = button("cmdCancel", tr("Cancel"));
+    QPushButton *ok = button("okButton", tr("OK"));
+    QPushButton *clear = button("clearButton", tr("Clear"));
+    QPushButton *cancel = button("cancelButton", tr("Cancel"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -61,16 +61,16 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     resize(320, 200);
 
     connect(m_text->document(), &QTextDocument::contentsChange, this, &PictureTextDialog::onContentsChange);
-    connect(m_text, &QPlainTextEdit::textChanged, this, &PictureTextDialog::Text1_Change);
-    connect(ok, &QPushButton::clicked, this, &PictureTextDialog::cmdOK_Click);
-    connect(clear, &QPushButton::clicked, this, &PictureTextDialog::cmdClear_Click);
-    connect(cancel, &QPushButton::clicked, this, &PictureTextDialog::cmdCancel_Click);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PictureTextDialog::onTextChanged);
+    connect(ok, &QPushButton::clicked, this, &PictureTextDialog::confirm);
+    connect(clear, &QPushButton::clicked, this, &PictureTextDialog::clearText);
+    connect(cancel, &QPushButton::clicked, this, &PictureTextDialog::discard);
 
     // Load: the text so far, its count, centred on the screen.
-    QString stored = m_buffer.PictureMessageText.left(kPictureMessageTextLimit);
+    QString stored = m_buffer.messageText.left(kPictureMessageTextLimit);
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(stored);
-    Text1_Change();
+    onTextChanged();
     centreOnScreen(this);
 }
 
@@ -92,7 +92,7 @@ QString withCrLf(const QString &boxText)
 
 } // namespace
 
-void PictureTextDialog::Text1_Change()
+void PictureTextDialog::onTextChanged()
 {
     const QString text = m_text->toPlainText();
     if (!pictureMessageTextFits(withCrLf(text))) {
@@ -121,20 +121,20 @@ void PictureTextDialog::Text1_Change()
     m_counter->setText(pictureMessageCounterText(int(withCrLf(text).size())));
 }
 
-void PictureTextDialog::cmdOK_Click()
+void PictureTextDialog::confirm()
 {
-    m_buffer.PictureMessageText = withCrLf(m_text->toPlainText());
+    m_buffer.messageText = withCrLf(m_text->toPlainText());
     accept();
 }
 
-void PictureTextDialog::cmdClear_Click()
+void PictureTextDialog::clearText()
 {
     // At once: a Cancel afterwards does not bring the text back.
     m_text->clear();
-    m_buffer.PictureMessageText.clear();
+    m_buffer.messageText.clear();
 }
 
-void PictureTextDialog::cmdCancel_Click()
+void PictureTextDialog::discard()
 {
     reject();
 }

@@ -11,7 +11,7 @@ namespace pelmora {
 struct PictureBuffer;
 
 // frmPMtext: the text that goes with a picture message, at most 120
-// characters. It edits PictureMessageText of the buffer it is given.
+// characters. It edits messageText of the buffer it is given.
 class PictureTextDialog : public QDialog
 {
     Q_OBJECT
@@ -21,12 +21,12 @@ public:
 
     QPlainTextEdit *textBox() const { return m_text; }
 
-    void cmdOK_Click();
-    void cmdClear_Click();
-    void cmdCancel_Click();
+    void confirm();
+    void clearText();
+    void discard();
 
 private:
-    void Text1_Change();
+    void onTextChanged();
     void onContentsChange(int position, int removed, int added);
 
     PictureBuffer &m_buffer;

@@ -22,7 +22,7 @@ QString otaBitmapHeader(int height)
 
 QString pictureBitsToHex(const QString &bits)
 {
-    return BitsToHex(bits);
+    return bitsToHex(bits);
 }
 
 } // namespace pelmora::smartmsg

@@ -11,10 +11,10 @@ CountryList loadCountryList(const QString &path)
 {
     CountryList list;
     list.names.append(QStringLiteral("Choose country..."));
-    list.CountryCodes.append(QString());
+    list.countryCodes.append(QString());
     for (const NameCode &record : readNameCodeRecords(readTextFile(path).value_or(QString()))) {
         list.names.append(record.name);
-        list.CountryCodes.append(record.code);
+        list.countryCodes.append(record.code);
     }
     return list;
 }

@@ -14,7 +14,7 @@ inline constexpr auto kCountryFileName = "country.dat";
 struct CountryList
 {
     QStringList names;
-    QStringList CountryCodes;
+    QStringList countryCodes;
 };
 
 // country.dat read with the field rules; a missing or unreadable file gives

@@ -46,39 +46,39 @@ NewRecipientDialog::NewRecipientDialog(MainWindow &window)
     : QDialog(&window)
     , m_window(window)
 {
-    setObjectName(QStringLiteral("Newrec"));
+    setObjectName(QStringLiteral("newRecipientDialog"));
     setWindowTitle(tr("New recipient"));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    QLabel *label6 = makeLabel("Label6", tr("Name:"), this);
+    QLabel *label6 = makeLabel("nameLabel", tr("Name:"), this);
     m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("txtName"));
+    m_name->setObjectName(QStringLiteral("nameEdit"));
     m_name->setAccessibleName(label6->text());
     label6->setBuddy(m_name);
-    QLabel *label3 = makeLabel("Label3", tr("Country"), this);
+    QLabel *label3 = makeLabel("countryLabel", tr("Country"), this);
     m_country = new QComboBox(this);
-    m_country->setObjectName(QStringLiteral("cmbCountry"));
+    m_country->setObjectName(QStringLiteral("countryBox"));
     m_country->setAccessibleName(label3->text());
     label3->setBuddy(m_country);
-    QLabel *label4 = makeLabel("Label4", tr("Area code"), this);
+    QLabel *label4 = makeLabel("areaCodeLabel", tr("Area code"), this);
     m_area = new QLineEdit(this);
-    m_area->setObjectName(QStringLiteral("txtArea"));
+    m_area->setObjectName(QStringLiteral("areaCodeEdit"));
     m_area->setAccessibleName(label4->text());
     label4->setBuddy(m_area);
-    QLabel *label5 = makeLabel("Label5", tr("Phone number:"), this);
+    QLabel *label5 = makeLabel("phoneNumberLabel", tr("Phone number:"), this);
     m_phone = new QLineEdit(this);
-    m_phone->setObjectName(QStringLiteral("txtPhone"));
+    m_phone->setObjectName(QStringLiteral("phoneNumberEdit"));
     m_phone->setAccessibleName(label5->text());
     label5->setBuddy(m_phone);
 
-    QPushButton *add = makeButton("cmdAdd", tr("Add"), this);
-    QPushButton *close = makeButton("cmdClose", tr("Close"), this);
+    QPushButton *add = makeButton("addButton", tr("Add"), this);
+    QPushButton *close = makeButton("closeButton", tr("Close"), this);
     // "Clear" has no action of its own.
     makeButton("Command3", tr("Clear"), this);
     add->setDefault(true);
-    connect(add, &QPushButton::clicked, this, &NewRecipientDialog::cmdAdd_Click);
-    connect(close, &QPushButton::clicked, this, &NewRecipientDialog::cmdClose_Click);
+    connect(add, &QPushButton::clicked, this, &NewRecipientDialog::addRecipient);
+    connect(close, &QPushButton::clicked, this, &NewRecipientDialog::closeDialog);
 
     auto *fields = new QGridLayout;
     fields->addWidget(label6, 0, 0);
@@ -97,21 +97,21 @@ NewRecipientDialog::NewRecipientDialog(MainWindow &window)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    Form_Load();
+    loadCountries();
 }
 
-void NewRecipientDialog::Form_Load()
+void NewRecipientDialog::loadCountries()
 {
-    const CountryList list = loadCountryList(m_window.settings().AppFolder + QString::fromLatin1(kCountryFileName));
+    const CountryList list = loadCountryList(m_window.settings().appFolder + QString::fromLatin1(kCountryFileName));
     m_country->addItems(list.names);
-    m_countryCodes = list.CountryCodes;
+    m_countryCodes = list.countryCodes;
     // Entry 1 is the first country of the file; without a file there is none.
     m_country->setCurrentIndex(m_country->count() > 1 ? 1 : 0);
     adjustSize();
     centreOnScreen(this);
 }
 
-void NewRecipientDialog::cmdAdd_Click()
+void NewRecipientDialog::addRecipient()
 {
     Prompter &prompter = m_window.prompter();
     if (m_name->text().isEmpty()) {
@@ -133,7 +133,7 @@ void NewRecipientDialog::cmdAdd_Click()
     m_name->setFocus();
 }
 
-void NewRecipientDialog::cmdClose_Click()
+void NewRecipientDialog::closeDialog()
 {
     QComboBox *first = recipientBox(m_window, 0);
     if (first && first->count() > 0 && selectedEntry(first) < 0) {

@@ -22,13 +22,13 @@ public:
     explicit NewRecipientDialog(MainWindow &window);
 
     // Indexed like the entries of cmbCountry; position 0 is empty.
-    const QStringList &CountryCodes() const { return m_countryCodes; }
+    const QStringList &countryCodes() const { return m_countryCodes; }
 
-    void cmdAdd_Click();
-    void cmdClose_Click();
+    void addRecipient();
+    void closeDialog();
 
 private:
-    void Form_Load();
+    void loadCountries();
 
     MainWindow &m_window;
     QStringList m_countryCodes;

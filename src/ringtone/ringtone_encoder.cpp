@@ -67,7 +67,7 @@ constexpr auto kUndotted = "00";
 
 } // namespace
 
-QString TempoCode(const QString &beatsPerMinute)
+QString tempoCode(const QString &beatsPerMinute)
 {
     // Leading zeros ("066") and anything but plain digits keep the default.
     if (beatsPerMinute.isEmpty() || (beatsPerMinute.size() > 1 && beatsPerMinute.startsWith(u'0')))
@@ -87,17 +87,17 @@ QString TempoCode(const QString &beatsPerMinute)
     return bitField(static_cast<qint32>(nearest), kTempoCodeWidth);
 }
 
-QString DurationCode(const QString &duration)
+QString durationCode(const QString &duration)
 {
     return lookUp(kDurations, duration, kDefaultDurationCode);
 }
 
-QString NoteCode(const QString &noteName)
+QString noteCode(const QString &noteName)
 {
     return lookUp(kNotes, noteName.toUpper(), kPauseCode);
 }
 
-QString ScaleCode(const QString &octave)
+QString scaleCode(const QString &octave)
 {
     return lookUp(kScales, octave, kDefaultScaleCode);
 }
@@ -129,15 +129,15 @@ RingtoneRefusal checkRingtoneText(const QString &text)
 
 RingtoneResult RingtoneConversion::convertChecked(const QString &text)
 {
-    ToneOK = false;
+    ready = false;
     RingtoneResult result;
     result.refusal = checkRingtoneText(text);
     if (result.refusal != RingtoneRefusal::None)
         return result;
-    return FixaRTTTL(text);
+    return convert(text);
 }
 
-RingtoneResult RingtoneConversion::FixaRTTTL(const QString &text)
+RingtoneResult RingtoneConversion::convert(const QString &text)
 {
     RingtoneResult result;
     if (text.isEmpty()) {
@@ -146,63 +146,63 @@ RingtoneResult RingtoneConversion::FixaRTTTL(const QString &text)
     }
 
     const ParsedRingtone parsed = parseRtttl(text);
-    SongTitle = parsed.title;
-    result.title = SongTitle;
+    songTitle = parsed.title;
+    result.title = songTitle;
 
-    const QString defaultDurationCode = DurationCode(parsed.defaultDuration);
-    const QString defaultScaleCode = ScaleCode(parsed.defaultOctave);
-    const QString tempoCode = TempoCode(parsed.tempo);
+    const QString defaultDurationCode = durationCode(parsed.defaultDuration);
+    const QString defaultScaleCode = scaleCode(parsed.defaultOctave);
+    const QString tempoBits = tempoCode(parsed.tempo);
 
     QString titleBits;
-    for (const QChar c : SongTitle)
+    for (const QChar c : songTitle)
         titleBits += bitField(codec::windows1252Byte(c), 8);
 
-    CurrentScale.clear();
-    InstructionCount = 1; // the tempo instruction
+    currentScale.clear();
+    instructionCount = 1; // the tempo instruction
     QString noteBits;
     for (const QString &token : parsed.notes)
-        noteBits += NoteInstruction(token, defaultDurationCode, defaultScaleCode);
+        noteBits += noteInstruction(token, defaultDurationCode, defaultScaleCode);
 
     // The count field carries the low 8 bits; a longer pattern is refused below anyway.
     const QString bits = QLatin1String(kCommandParts) + QLatin1String(kRingingToneProgramming)
         + QLatin1String(kSoundCommand) + QLatin1String(kBasicSongType)
-        + bitField(static_cast<qint32>(SongTitle.size()), 4) + titleBits
+        + bitField(static_cast<qint32>(songTitle.size()), 4) + titleBits
         + QLatin1String(kOneSongPattern) + QLatin1String(kPatternHeader) + QLatin1String(kPatternIdA)
-        + QLatin1String(kNoLoop) + bitField(InstructionCount, 8)
-        + QLatin1String(kTempoInstruction) + tempoCode + noteBits;
-    RingtoneHex = BitsToHex(PadToOctet(bits) + QLatin1String(kCommandEnd));
+        + QLatin1String(kNoLoop) + bitField(instructionCount, 8)
+        + QLatin1String(kTempoInstruction) + tempoBits + noteBits;
+    hex = bitsToHex(padToOctet(bits) + QLatin1String(kCommandEnd));
 
-    if (RingtoneHex.size() > kMaxRingtoneHexDigits) {
-        RingtoneHex.clear();
-        ToneOK = false;
+    if (hex.size() > kMaxRingtoneHexDigits) {
+        hex.clear();
+        ready = false;
         result.refusal = RingtoneRefusal::TooLong;
         return result;
     }
-    ToneOK = true;
+    ready = true;
     result.ok = true;
-    result.hex = RingtoneHex;
+    result.hex = hex;
     return result;
 }
 
-QString RingtoneConversion::NoteInstruction(const QString &token, const QString &defaultDurationCode,
+QString RingtoneConversion::noteInstruction(const QString &token, const QString &defaultDurationCode,
                                             const QString &defaultScaleCode)
 {
     const NoteToken note = readNoteToken(token);
-    const QString durationCode =
-        note.durationDigits.isEmpty() ? defaultDurationCode : DurationCode(note.durationDigits);
-    const QString scaleCode = note.octaveDigit.isEmpty() ? defaultScaleCode : ScaleCode(note.octaveDigit);
-    const QString instruction = QLatin1String(kNoteInstruction) + NoteCode(note.noteName) + durationCode
+    const QString durationBits =
+        note.durationDigits.isEmpty() ? defaultDurationCode : durationCode(note.durationDigits);
+    const QString scaleBits = note.octaveDigit.isEmpty() ? defaultScaleCode : scaleCode(note.octaveDigit);
+    const QString instruction = QLatin1String(kNoteInstruction) + noteCode(note.noteName) + durationBits
         + QLatin1String(note.dotted ? kDotted : kUndotted);
 
     QString bits;
-    if (scaleCode != CurrentScale) {
-        bits = QLatin1String(kScaleInstruction) + scaleCode + instruction;
-        InstructionCount += 2;
+    if (scaleBits != currentScale) {
+        bits = QLatin1String(kScaleInstruction) + scaleBits + instruction;
+        instructionCount += 2;
     } else {
         bits = instruction;
-        InstructionCount += 1;
+        instructionCount += 1;
     }
-    CurrentScale = scaleCode;
+    currentScale = scaleBits;
     return bits;
 }
 

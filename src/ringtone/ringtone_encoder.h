@@ -10,13 +10,13 @@ namespace pelmora {
 // 5 bits, default 01000 (63 bpm). A plain number without leading zeros that
 // is not in the table takes the nearest tempo, the faster one on a tie, so
 // b=120 plays at 125 instead of dropping to 63.
-QString TempoCode(const QString &beatsPerMinute);
+QString tempoCode(const QString &beatsPerMinute);
 // 3 bits, default 010 (a quarter note).
-QString DurationCode(const QString &duration);
+QString durationCode(const QString &duration);
 // 4 bits, default 0000 (a pause). Upper-cases the name first.
-QString NoteCode(const QString &noteName);
+QString noteCode(const QString &noteName);
 // 2 bits, default 01 (octave 5).
-QString ScaleCode(const QString &octave);
+QString scaleCode(const QString &octave);
 
 // Why a ringtone text was not converted; each has its own message box.
 enum class RingtoneRefusal {
@@ -54,24 +54,24 @@ struct RingtoneResult
 class RingtoneConversion
 {
 public:
-    // The "OK" button: clears ToneOK, checks the text, then converts it.
+    // The "OK" button: clears ready, checks the text, then converts it.
     RingtoneResult convertChecked(const QString &text);
 
     // The conversion itself. An empty text is refused and changes nothing;
-    // a payload over the limit empties RingtoneHex and clears ToneOK.
-    RingtoneResult FixaRTTTL(const QString &text);
+    // a payload over the limit empties hex and clears ready.
+    RingtoneResult convert(const QString &text);
 
     // The bits of one note token, preceded by a scale instruction when the
-    // octave differs from the previous note's. Updates CurrentScale and
-    // InstructionCount.
-    QString NoteInstruction(const QString &token, const QString &defaultDurationCode,
+    // octave differs from the previous note's. Updates currentScale and
+    // instructionCount.
+    QString noteInstruction(const QString &token, const QString &defaultDurationCode,
                             const QString &defaultScaleCode);
 
-    QString RingtoneHex;       // payload of the last successful conversion
-    bool ToneOK = false;       // true when RingtoneHex may be sent
-    QString SongTitle;         // title of the last converted ringtone
-    QString CurrentScale;      // scale code of the previous note, during a conversion
-    int InstructionCount = 0;  // instructions in the pattern, during a conversion
+    QString hex;       // payload of the last successful conversion
+    bool ready = false;       // true when hex may be sent
+    QString songTitle;         // title of the last converted ringtone
+    QString currentScale;      // scale code of the previous note, during a conversion
+    int instructionCount = 0;  // instructions in the pattern, during a conversion
 };
 
 } // namespace pelmora

@@ -7,7 +7,7 @@ QString ringtoneMessageField(const QString &ringtoneHex)
     return userDataMessageField(QLatin1String(kRingtoneHeaderHex), ringtoneHex);
 }
 
-ServiceRequest BuildRingRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildRingtoneRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &ringtoneHex)
 {
     return buildSendRequest(service, settings, recipientNumber, ringtoneMessageField(ringtoneHex),

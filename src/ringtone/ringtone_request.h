@@ -20,7 +20,7 @@ QString ringtoneMessageField(const QString &ringtoneHex);
 
 // The send layout for a ringtone: the sender reduced to digits (eleven zeros
 // when at most one is left, kept in settings), "00" dropped from the recipient.
-ServiceRequest BuildRingRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildRingtoneRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &ringtoneHex);
 
 } // namespace pelmora

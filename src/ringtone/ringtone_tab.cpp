@@ -24,16 +24,16 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
 {
     setObjectName(QStringLiteral("tabRingtone"));
 
-    m_phone->setObjectName(QStringLiteral("picPhoneRing"));
+    m_phone->setObjectName(QStringLiteral("ringtonePhone"));
     m_phone->setAccessibleName(tr("Ringtone preview"));
-    m_title->setObjectName(QStringLiteral("lblRing"));
+    m_title->setObjectName(QStringLiteral("songTitleLabel"));
     setUpPhonePreview(m_phone, m_title, Qt::AlignCenter);
     // A song title is whatever the user pasted; it must never be read as markup.
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
     m_title->setAccessibleName(tr("Song title"));
 
-    m_text->setObjectName(QStringLiteral("txtRingtone"));
+    m_text->setObjectName(QStringLiteral("ringtoneEdit"));
     m_text->setAccessibleName(tr("Ringtone"));
     m_text->setTabChangesFocus(true);
     m_text->setPlainText(QString::fromLatin1(kRingtonePlaceholder));
@@ -44,10 +44,10 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
         b->setAccessibleName(caption);
         return b;
     };
-    QPushButton *ok = button("cmdOK", tr("OK"));
-    QPushButton *clear = button("cmdClearRing", tr("CLEAR"));
-    QPushButton *open = button("cmdOpenRing", tr("Open File"));
-    QPushButton *library = button("cmdRingLib", tr("Ringtone Library"));
+    QPushButton *ok = button("convertRingtoneButton", tr("OK"));
+    QPushButton *clear = button("clearRingtoneButton", tr("CLEAR"));
+    QPushButton *open = button("openRingtoneButton", tr("Open File"));
+    QPushButton *library = button("ringtoneLibraryButton", tr("Ringtone Library"));
 
     // The phone on the left, everything the user works with on the right.
     auto *layout = new QHBoxLayout(this);
@@ -63,46 +63,46 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
     buttons->addWidget(open);
     buttons->addStretch(1);
     right->addLayout(buttons);
-    addRecipientFrame(right, tr("Send Ringtone To"), QStringLiteral("cmdSendRing"), tr("Send Ringtone Now"));
+    addRecipientFrame(right, tr("Send Ringtone To"), QStringLiteral("sendRingtoneButton"), tr("Send Ringtone Now"));
     addCommonButtons(right, library);
     layout->addLayout(right, 1);
     sendButton()->setEnabled(false);
 
     // The conversion runs to its end inside this handler, on the one UI
     // thread, so a second "OK" cannot start one while it runs.
-    connect(ok, &QPushButton::clicked, this, &RingtoneTab::cmdOK_Click);
-    connect(clear, &QPushButton::clicked, this, &RingtoneTab::cmdClearRing_Click);
-    connect(open, &QPushButton::clicked, this, &RingtoneTab::cmdOpenRing_Click);
-    connect(sendButton(), &QPushButton::clicked, this, &RingtoneTab::cmdSendRing_Click);
+    connect(ok, &QPushButton::clicked, this, &RingtoneTab::convertRingtone);
+    connect(clear, &QPushButton::clicked, this, &RingtoneTab::clearRingtone);
+    connect(open, &QPushButton::clicked, this, &RingtoneTab::openRingtoneFile);
+    connect(sendButton(), &QPushButton::clicked, this, &RingtoneTab::sendRingtone);
 }
 
 void RingtoneTab::refreshSendButton()
 {
-    sendButton()->setEnabled(m_conversion.ToneOK && !m_window.transmission().busy());
+    sendButton()->setEnabled(m_conversion.ready && !m_window.transmission().busy());
 }
 
-void RingtoneTab::cmdOK_Click()
+void RingtoneTab::convertRingtone()
 {
     const RingtoneResult result = m_conversion.convertChecked(m_text->toPlainText());
     if (result.refusal != RingtoneRefusal::None) {
         const RingtoneMessageBox box = refusalMessage(result.refusal);
         m_window.prompter().message(this, MessageIcon::None, box.title, box.text);
-    } else if (m_conversion.ToneOK) {
-        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.SongTitle);
+    } else if (m_conversion.ready) {
+        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.songTitle);
     }
     // A refused text leaves nothing that may be sent.
     refreshSendButton();
 }
 
-void RingtoneTab::cmdClearRing_Click()
+void RingtoneTab::clearRingtone()
 {
-    m_conversion.ToneOK = false;
+    m_conversion.ready = false;
     m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
     m_text->clear();
     sendButton()->setEnabled(false);
 }
 
-void RingtoneTab::cmdOpenRing_Click()
+void RingtoneTab::openRingtoneFile()
 {
     const QString path = chooseFile(QString::fromLatin1(kOpenRingtoneTitle), QString::fromLatin1(kRingtoneFileFilter));
     if (path.isEmpty())
@@ -112,11 +112,11 @@ void RingtoneTab::cmdOpenRing_Click()
     m_text->setPlainText(readTextFile(path).value_or(QString()));
 }
 
-void RingtoneTab::cmdSendRing_Click()
+void RingtoneTab::sendRingtone()
 {
     if (m_window.transmission().busy())
         return;
-    if (!m_conversion.ToneOK) {
+    if (!m_conversion.ready) {
         // Nothing converted to send: a message field without ringtone data.
         refreshSendButton();
         return;
@@ -125,10 +125,10 @@ void RingtoneTab::cmdSendRing_Click()
     if (!recipient)
         return;
     const QString number = *recipient;
-    const QString hex = m_conversion.RingtoneHex;
+    const QString hex = m_conversion.hex;
     MainWindow &window = m_window;
-    window.transmission().start(QStringLiteral("Ring"), window.settings().UseHttps, [&window, number, hex] {
-        return QList<ServiceRequest>{BuildRingRequest(window.service(), window.settings(), number, hex)};
+    window.transmission().start(QStringLiteral("Ring"), window.settings().useHttps, [&window, number, hex] {
+        return QList<ServiceRequest>{buildRingtoneRequest(window.service(), window.settings(), number, hex)};
     });
 }
 

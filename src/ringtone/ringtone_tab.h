@@ -18,16 +18,16 @@ public:
     explicit RingtoneTab(MainWindow &window, QWidget *parent = nullptr);
 
     QPlainTextEdit *ringtoneBox() const { return m_text; }
-    // RingtoneHex, ToneOK and SongTitle of the last conversion.
+    // hex, ready and songTitle of the last conversion.
     const RingtoneConversion &conversion() const { return m_conversion; }
 
     // Enabled exactly when a converted ringtone is ready and nothing is being sent.
     void refreshSendButton() override;
 
-    void cmdOK_Click();
-    void cmdClearRing_Click();
-    void cmdOpenRing_Click();
-    void cmdSendRing_Click();
+    void convertRingtone();
+    void clearRingtone();
+    void openRingtoneFile();
+    void sendRingtone();
 
 private:
     QLabel *m_phone;

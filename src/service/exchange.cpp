@@ -1,33 +1,34 @@
 #include "service/exchange.h"
 
 #include "base/timing.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 
 namespace pelmora {
 
-Exchange::Exchange(TransferControl &transfer, const QString &timerName, QObject *parent)
+Exchange::Exchange(HttpTransfer &transfer, const QString &timerName, QObject *parent)
     : QObject(parent)
     , m_transfer(transfer)
     , m_timer(this)
 {
     m_timer.setObjectName(timerName);
     connect(&m_timer, &QTimer::timeout, this, &Exchange::onTick);
-    connect(&m_transfer, &TransferControl::StateChanged, this, &Exchange::onStateChanged);
+    connect(&m_transfer, &HttpTransfer::finished, this, &Exchange::onFinished);
+    connect(&m_transfer, &HttpTransfer::failed, this, &Exchange::onFailed);
 }
 
 void Exchange::start(const QString &url, const QString &body, bool https)
 {
-    m_transfer.setProtocol(https ? TransferControl::Protocol::Https : TransferControl::Protocol::Http);
+    m_transfer.setProtocol(https ? HttpTransfer::Protocol::Https : HttpTransfer::Protocol::Http);
     m_ticks = 0;
     m_timer.setInterval(timing().replyTick);
     m_timer.start();
-    m_transfer.Execute(url, QStringLiteral("POST"), body, QString::fromLatin1(kFormHeader));
+    m_transfer.post(url, body.toUtf8());
 }
 
 void Exchange::cancel()
 {
     m_timer.stop();
-    m_transfer.Cancel();
+    m_transfer.abort();
 }
 
 void Exchange::stopTimer()
@@ -35,22 +36,17 @@ void Exchange::stopTimer()
     m_timer.stop();
 }
 
-void Exchange::onStateChanged(int state)
+void Exchange::onFailed(int code, const QString &text)
 {
-    if (state == TransferControl::Error) {
-        const QString status = QStringLiteral(" Error: ") + QString::number(m_transfer.ResponseCode())
-            + u':' + m_transfer.ResponseInfo();
-        if (m_transfer.StillExecuting())
-            m_transfer.Cancel();
-        m_timer.stop();
-        emit transferError(status);
-    } else if (state == TransferControl::ResponseCompleted) {
-        QString reply;
-        for (QString piece = m_transfer.GetChunk(1024); !piece.isEmpty(); piece = m_transfer.GetChunk(1024))
-            reply += piece;
-        m_timer.stop();
-        emit completed(reply);
-    }
+    m_transfer.abort();
+    m_timer.stop();
+    emit transferError(QStringLiteral(" Error: ") + QString::number(code) + u':' + text);
+}
+
+void Exchange::onFinished(const QByteArray &reply)
+{
+    m_timer.stop();
+    emit completed(QString::fromUtf8(reply));
 }
 
 void Exchange::onTick()

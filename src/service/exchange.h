@@ -6,7 +6,7 @@
 
 namespace pelmora {
 
-class TransferControl;
+class HttpTransfer;
 
 // One request and its reply timer: the part of a transmission that the main
 // window's sends and the preferences dialog's account check share.
@@ -16,21 +16,20 @@ class Exchange : public QObject
     Q_OBJECT
 
 public:
-    // timerName is the reply timer's objectName ("Timer2", "Timer1").
-    Exchange(TransferControl &transfer, const QString &timerName, QObject *parent = nullptr);
+    // timerName is the reply timer's objectName ("replyTimer", "accountCheckTimer").
+    Exchange(HttpTransfer &transfer, const QString &timerName, QObject *parent = nullptr);
 
     void start(const QString &url, const QString &body, bool https);
     // Aborts the request in flight and stops the timer; no signal follows.
     void cancel();
     void stopTimer();
 
-    TransferControl &transfer() { return m_transfer; }
+    HttpTransfer &transfer() { return m_transfer; }
     int ticks() const { return m_ticks; }
     bool timerActive() const { return m_timer.isActive(); }
 
 signals:
-    // The whole reply, read in pieces of 1024 characters. A reply that
-    // arrives after the time-out still comes here.
+    // The whole reply. A reply that arrives after the time-out still comes here.
     void completed(const QString &reply);
     // " Error: " + code + ":" + text
     void transferError(const QString &statusText);
@@ -38,10 +37,11 @@ signals:
     void timedOut();
 
 private:
-    void onStateChanged(int state);
+    void onFinished(const QByteArray &reply);
+    void onFailed(int code, const QString &text);
     void onTick();
 
-    TransferControl &m_transfer;
+    HttpTransfer &m_transfer;
     QTimer m_timer;
     int m_ticks = 0;
 };

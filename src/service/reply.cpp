@@ -73,7 +73,7 @@ QString successStatus(const ReplyContext &c, bool *unchanged)
 
 } // namespace
 
-ReplyOutcome KollaRetur(const QString &reply, const ReplyContext &context)
+ReplyOutcome interpretReply(const QString &reply, const ReplyContext &context)
 {
     struct CodeRule
     {

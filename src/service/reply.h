@@ -13,7 +13,7 @@ struct BalanceLine
     bool red = false;
 };
 
-// What KollaRetur reads of the transmission in flight.
+// What interpretReply reads of the transmission in flight.
 struct ReplyContext
 {
     QString messageKind;      // "Text", "Balance", "Ring" or "Bild"
@@ -50,7 +50,7 @@ BalanceLine balanceLineFor(const std::optional<QString> &balanceField);
 // Only a version field holding a "." is compared.
 bool isNewerVersion(const QString &serviceVersion, const QString &appVersion);
 
-ReplyOutcome KollaRetur(const QString &reply, const ReplyContext &context);
+ReplyOutcome interpretReply(const QString &reply, const ReplyContext &context);
 
 inline constexpr auto kNewVersionText = "New updated version can be downloaded!\r\nSelect File Update Pelmora";
 

@@ -8,7 +8,7 @@
 
 namespace pelmora {
 
-QString Rensa_Nummer(const QString &text)
+QString normalizedNumber(const QString &text)
 {
     QString digits;
     for (const QChar c : text) {
@@ -59,15 +59,15 @@ QString userDataMessageField(const QString &headerHex, const QString &dataHex)
 QString prepareSender(SettingsState &settings, SenderRule rule)
 {
     if (rule == SenderRule::DigitsOnly)
-        settings.Sendernumber = Rensa_Nummer(settings.Sendernumber);
-    if (settings.Sendernumber.size() <= 1)
-        settings.Sendernumber = QStringLiteral("00000000000");
-    return settings.Sendernumber;
+        settings.sender = normalizedNumber(settings.sender);
+    if (settings.sender.size() <= 1)
+        settings.sender = QStringLiteral("00000000000");
+    return settings.sender;
 }
 
 QString prepareRecipient(const QString &recipientNumber, RecipientRule rule)
 {
-    QString number = Rensa_Nummer(recipientNumber);
+    QString number = normalizedNumber(recipientNumber);
     if (rule == RecipientRule::DropDoubleZero && number.startsWith(QStringLiteral("00")))
         number.remove(0, 2);
     return number;
@@ -82,22 +82,22 @@ ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &set
     ServiceRequest request;
     request.url = service.messagePageUrl();
     request.body = QStringLiteral("N=") + number
-        + QStringLiteral("&UID=") + percentEncodeValue(settings.UserId)
+        + QStringLiteral("&UID=") + percentEncodeValue(settings.userId)
         + QStringLiteral("&O=") + percentEncodeValue(sender)
-        + QStringLiteral("&PW=") + percentEncodeValue(settings.UserPin)
-        + QStringLiteral("&VER=") + settings.AppVersion
+        + QStringLiteral("&PW=") + percentEncodeValue(settings.userPin)
+        + QStringLiteral("&VER=") + settings.appVersion
         + (flash ? QStringLiteral("&M=\\") : QStringLiteral("&M=")) + messageField;
     return request;
 }
 
-ServiceRequest BuildTextRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildTextRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &text)
 {
     return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),
                             SenderRule::AsTyped, RecipientRule::DropDoubleZero);
 }
 
-ServiceRequest BuildFlashRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildFlashRequest(const ServiceConfig &service, SettingsState &settings,
                                  const QString &recipientNumber, const QString &text)
 {
     return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),

@@ -14,7 +14,7 @@ struct ServiceRequest
 };
 
 // Keeps the digits "0" to "9" of its argument, in their order.
-QString Rensa_Nummer(const QString &text);
+QString normalizedNumber(const QString &text);
 
 // The number part of a recipient text: from the second character after the
 // first "|" to the end, or the whole text when it holds no "|".
@@ -40,7 +40,7 @@ enum class RecipientRule {
     KeepAsIs,       // operator logo and caller group graphic
 };
 
-// Applies the sender rule and the eleven-zero replacement to settings.Sendernumber,
+// Applies the sender rule and the eleven-zero replacement to settings.sender,
 // which keeps the result until the program ends, and returns it.
 QString prepareSender(SettingsState &settings, SenderRule rule);
 QString prepareRecipient(const QString &recipientNumber, RecipientRule rule);
@@ -50,9 +50,9 @@ ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &set
                                 const QString &recipientNumber, const QString &messageField,
                                 SenderRule senderRule, RecipientRule recipientRule, bool flash = false);
 
-ServiceRequest BuildTextRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildTextRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &text);
-ServiceRequest BuildFlashRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildFlashRequest(const ServiceConfig &service, SettingsState &settings,
                                  const QString &recipientNumber, const QString &text);
 
 // The query layout of the balance and account checks.

@@ -6,7 +6,7 @@ namespace pelmora {
 
 QString ServiceConfig::messagePageUrl() const
 {
-    return QStringLiteral("http://") + Host + QStringLiteral("/sms/sms.asp");
+    return QStringLiteral("http://") + host + QStringLiteral("/sms/sms.asp");
 }
 
 ServiceConfig readServiceConfig(const Profile &profile)
@@ -21,12 +21,12 @@ ServiceConfig readServiceConfig(const Profile &profile)
         const int value = profile.read(QStringLiteral("Service"), QString::fromLatin1(key), QString()).toInt(&ok);
         return ok && value > 0 && value < 65536 ? value : fallback;
     };
-    config.Host = text("Host", config.Host);
-    config.HttpPort = port("HttpPort", config.HttpPort);
-    config.HttpsPort = port("HttpsPort", config.HttpsPort);
-    config.SiteName = text("SiteName", config.SiteName);
-    config.WebAddress = text("WebAddress", config.WebAddress);
-    config.Email = text("Email", config.Email);
+    config.host = text("Host", config.host);
+    config.httpPort = port("HttpPort", config.httpPort);
+    config.httpsPort = port("HttpsPort", config.httpsPort);
+    config.siteName = text("SiteName", config.siteName);
+    config.webAddress = text("WebAddress", config.webAddress);
+    config.email = text("Email", config.email);
     return config;
 }
 

@@ -8,12 +8,12 @@ namespace pelmora {
 // pelmora.ini, with compiled-in defaults. The program never writes it.
 struct ServiceConfig
 {
-    QString Host = QStringLiteral("www.pelmora.com");
-    int HttpPort = 80;
-    int HttpsPort = 443;
-    QString SiteName = QStringLiteral("Pelmora");
-    QString WebAddress = QStringLiteral("www.pelmora.com");
-    QString Email = QStringLiteral("support@pelmora.com");
+    QString host = QStringLiteral("www.pelmora.com");
+    int httpPort = 80;
+    int httpsPort = 443;
+    QString siteName = QStringLiteral("Pelmora");
+    QString webAddress = QStringLiteral("www.pelmora.com");
+    QString email = QStringLiteral("support@pelmora.com");
 
     // The message page, always written with the "http" scheme; the transfer
     // control's protocol decides HTTP or HTTPS.

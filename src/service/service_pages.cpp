@@ -14,13 +14,13 @@ QUrl servicePageUrl(const QString &page, const SettingsState &settings, const Se
     QString query;
     if (page == QLatin1String(ServicePage::kSignUp))
         query = QStringLiteral("UType=New&AssetNum=PLMR02&");
-    query += QStringLiteral("UID=") + percentEncodeValue(settings.UserId)
-        + (library ? QStringLiteral("&PW=") : QStringLiteral("&PWD=")) + percentEncodeValue(settings.UserPin)
-        + QStringLiteral("&Ver=") + percentEncodeValue(settings.AppVersion);
+    query += QStringLiteral("UID=") + percentEncodeValue(settings.userId)
+        + (library ? QStringLiteral("&PW=") : QStringLiteral("&PWD=")) + percentEncodeValue(settings.userPin)
+        + QStringLiteral("&Ver=") + percentEncodeValue(settings.appVersion);
 
-    const bool https = settings.UseHttps;
-    const int port = https ? service.HttpsPort : service.HttpPort;
-    QString authority = service.Host;
+    const bool https = settings.useHttps;
+    const int port = https ? service.httpsPort : service.httpPort;
+    QString authority = service.host;
     if (port != (https ? 443 : 80))
         authority += u':' + QString::number(port);
     const QString text = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + authority + u'/' + page

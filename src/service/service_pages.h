@@ -18,7 +18,7 @@ inline constexpr auto kUpgrade = "upgrade/upgrade.asp";
 inline constexpr auto kSignUp = "signup.asp";
 } // namespace ServicePage
 
-// Scheme by UseHttps, the service host (and its port when it is not the
+// Scheme by useHttps, the service host (and its port when it is not the
 // scheme's own), the page and its query. Values are percent-encoded so a PIN
 // holding "&" or "#" cannot cut the address.
 QUrl servicePageUrl(const QString &page, const SettingsState &settings, const ServiceConfig &service);

@@ -1,13 +1,13 @@
 #include "service/transmission.h"
 
 #include "base/timing.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 
 namespace pelmora {
 
-TransmissionController::TransmissionController(TransferControl &transfer, QObject *parent)
+TransmissionController::TransmissionController(HttpTransfer &transfer, QObject *parent)
     : QObject(parent)
-    , m_exchange(transfer, QStringLiteral("Timer2"), this)
+    , m_exchange(transfer, QStringLiteral("replyTimer"), this)
 {
     m_restoreTimer.setSingleShot(true);
     connect(&m_restoreTimer, &QTimer::timeout, this, &TransmissionController::onRestoreTimer);
@@ -42,16 +42,16 @@ bool TransmissionController::start(const QString &messageKind, bool https,
     m_phase = Phase::InFlight;
     emit started(MessageKind);
 
-    TransferDone = false;
-    TransferFailed = false;
-    PicturePartsPending = false;
-    PicturePartIndex = 0;
+    transferDone = false;
+    transferFailed = false;
+    picturePartsPending = false;
+    picturePartIndex = 0;
     setStatus(QStringLiteral(" Connecting..."));
 
     m_parts = build();
     if (m_parts.isEmpty()) {
-        TransferFailed = true;
-        Lagg_Pa();
+        transferFailed = true;
+        scheduleRestore();
         return true;
     }
     sendPart(0);
@@ -67,7 +67,7 @@ QString TransmissionController::sendingStatus() const
     if (MessageKind == u"Ring")
         return QStringLiteral(" Sending ringtone...");
     if (m_parts.size() > 1)
-        return QStringLiteral(" Sending part ") + QString::number(PicturePartIndex + 1) + QStringLiteral(" of ")
+        return QStringLiteral(" Sending part ") + QString::number(picturePartIndex + 1) + QStringLiteral(" of ")
             + QString::number(m_parts.size());
     return QStringLiteral(" Sending picture...");
 }
@@ -75,29 +75,29 @@ QString TransmissionController::sendingStatus() const
 void TransmissionController::sendPart(int index)
 {
     m_phase = Phase::InFlight;
-    PicturePartIndex = index;
-    PicturePartsPending = index + 1 < m_parts.size();
-    RequestUrl = m_parts[index].url;
-    RequestBody = m_parts[index].body;
+    picturePartIndex = index;
+    picturePartsPending = index + 1 < m_parts.size();
+    requestUrl = m_parts[index].url;
+    requestBody = m_parts[index].body;
     setStatus(sendingStatus());
-    m_exchange.start(RequestUrl, RequestBody, m_https);
+    m_exchange.start(requestUrl, requestBody, m_https);
 }
 
 void TransmissionController::onCompleted(const QString &reply)
 {
-    const ReplyOutcome outcome = KollaRetur(reply, {MessageKind, PictureKind, PicturePartIndex, AppVersion});
+    const ReplyOutcome outcome = interpretReply(reply, {MessageKind, PictureKind, picturePartIndex, appVersion});
     if (outcome.status)
         setStatus(*outcome.status);
     if (outcome.failed) {
-        PicturePartsPending = false;
-        TransferFailed = true;
+        picturePartsPending = false;
+        transferFailed = true;
     }
     emit replyInterpreted(outcome);
     emit beep();
     // A late reply (after the time-out) is shown, but the transmission has
     // already been ended by then.
     if (m_phase == Phase::InFlight)
-        Lagg_Pa();
+        scheduleRestore();
     else if (m_phase == Phase::Idle)
         m_lateReplyTimer.start(timing().restoreWait);
 }
@@ -107,9 +107,9 @@ void TransmissionController::onTransferError(const QString &status)
     if (m_phase != Phase::InFlight)
         return;
     setStatus(status);
-    PicturePartsPending = false;
-    TransferFailed = true;
-    Lagg_Pa();
+    picturePartsPending = false;
+    transferFailed = true;
+    scheduleRestore();
 }
 
 void TransmissionController::onTimedOut()
@@ -117,9 +117,9 @@ void TransmissionController::onTimedOut()
     if (m_phase != Phase::InFlight)
         return;
     setStatus(QStringLiteral(" No response from server"));
-    TransferFailed = true;
-    PicturePartsPending = false;
-    Lagg_Pa();
+    transferFailed = true;
+    picturePartsPending = false;
+    scheduleRestore();
 }
 
 void TransmissionController::cancel()
@@ -128,19 +128,19 @@ void TransmissionController::cancel()
         return;
     setStatus(QStringLiteral(" Cancelled."));
     m_exchange.cancel();
-    TransferFailed = true;
-    PicturePartsPending = false;
-    Lagg_Pa();
+    transferFailed = true;
+    picturePartsPending = false;
+    scheduleRestore();
 }
 
 // The restore step: runs once per transmission. A cancel during the pause
 // between picture-message parts turns the pause into the final wait.
-void TransmissionController::Lagg_Pa()
+void TransmissionController::scheduleRestore()
 {
     m_exchange.stopTimer();
     if (m_phase == Phase::Restoring)
         return;
-    if (MessageKind == u"Bild" && PictureKind == u"PicMess" && PicturePartsPending && !TransferFailed) {
+    if (MessageKind == u"Bild" && PictureKind == u"PicMess" && picturePartsPending && !transferFailed) {
         m_phase = Phase::PartPause;
         m_restoreTimer.start(timing().partPause);
         return;
@@ -152,14 +152,14 @@ void TransmissionController::Lagg_Pa()
 void TransmissionController::onRestoreTimer()
 {
     if (m_phase == Phase::PartPause) {
-        sendPart(PicturePartIndex + 1);
+        sendPart(picturePartIndex + 1);
         return;
     }
     if (m_phase != Phase::Restoring)
         return;
     m_phase = Phase::Idle;
     setStatus(QStringLiteral(" Idle"));
-    TransferDone = true;
+    transferDone = true;
     emit finished(MessageKind);
 }
 

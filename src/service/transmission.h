@@ -12,7 +12,7 @@
 
 namespace pelmora {
 
-class TransferControl;
+class HttpTransfer;
 
 // The lifecycle of one transmission of the main window: busy state, status
 // texts, reply timer, cancel and the restore step. A state and timers: nothing
@@ -29,7 +29,7 @@ public:
         Restoring,  // the last status stays readable, then " Idle"
     };
 
-    explicit TransmissionController(TransferControl &transfer, QObject *parent = nullptr);
+    explicit TransmissionController(HttpTransfer &transfer, QObject *parent = nullptr);
 
     // Builds the request parts once " Connecting..." shows (one, or three for a
     // picture message) and sends them. False when a transmission is under way.
@@ -46,13 +46,13 @@ public:
     // The shared transmission state.
     QString MessageKind;
     QString PictureKind;
-    QString RequestUrl;
-    QString RequestBody;
-    bool TransferDone = false;
-    bool TransferFailed = false;
-    bool PicturePartsPending = false;
-    int PicturePartIndex = 0;
-    QString AppVersion = QStringLiteral("2.01");
+    QString requestUrl;
+    QString requestBody;
+    bool transferDone = false;
+    bool transferFailed = false;
+    bool picturePartsPending = false;
+    int picturePartIndex = 0;
+    QString appVersion = QStringLiteral("2.01");
 
     int TimeoutTicks() const { return m_exchange.ticks(); }
 
@@ -71,7 +71,7 @@ private:
     void onCompleted(const QString &reply);
     void onTransferError(const QString &status);
     void onTimedOut();
-    void Lagg_Pa();
+    void scheduleRestore();
     void onRestoreTimer();
     QString sendingStatus() const;
 

@@ -27,9 +27,9 @@ TextTab::TextTab(MainWindow &window, QWidget *parent)
 {
     setObjectName(QStringLiteral("tabMessage"));
 
-    m_phone->setObjectName(QStringLiteral("picPhoneMess"));
+    m_phone->setObjectName(QStringLiteral("messagePhone"));
     m_phone->setAccessibleName(tr("Message preview"));
-    m_preview->setObjectName(QStringLiteral("lblMsg"));
+    m_preview->setObjectName(QStringLiteral("messagePreview"));
     setUpPhonePreview(m_phone, m_preview, Qt::AlignLeft | Qt::AlignTop);
     m_preview->setAccessibleName(tr("Message preview"));
     QFont small = m_preview->font();
@@ -37,27 +37,27 @@ TextTab::TextTab(MainWindow &window, QWidget *parent)
     m_preview->setFont(small);
     m_preview->setText(QStringLiteral("Your Message  here ..."));
 
-    m_text->setObjectName(QStringLiteral("txtMsg"));
+    m_text->setObjectName(QStringLiteral("messageEdit"));
     m_text->setAccessibleName(tr("Message"));
     m_text->setTabChangesFocus(true);
     m_text->setPlainText(QString::fromLatin1(kMessagePlaceholder));
 
-    m_counter->setObjectName(QStringLiteral("txtChrNo"));
+    m_counter->setObjectName(QStringLiteral("characterCounter"));
     m_counter->setReadOnly(true);
     m_counter->setAccessibleName(tr("Characters in message"));
     m_counter->setText(QStringLiteral("0 characters in message (160)"));
 
-    m_flash->setObjectName(QStringLiteral("chkFlash"));
+    m_flash->setObjectName(QStringLiteral("flashCheckBox"));
     m_flash->setAccessibleName(m_flash->text());
 
     auto *clear = new QPushButton(tr("Clear Message"), this);
-    clear->setObjectName(QStringLiteral("cmdClearMSG"));
+    clear->setObjectName(QStringLiteral("clearMessageButton"));
     clear->setAccessibleName(clear->text());
 
     // The phone on the left, everything the user works with on the right.
     auto *layout = new QHBoxLayout(this);
     auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("framePhoneMess"));
+    frame->setObjectName(QStringLiteral("messagePhoneFrame"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(m_phone);
@@ -71,15 +71,15 @@ TextTab::TextTab(MainWindow &window, QWidget *parent)
     options->addStretch(1);
     options->addWidget(clear);
     right->addLayout(options);
-    addRecipientFrame(right, tr("Send Message To"), QStringLiteral("cmdSendMess"), tr("Send Instant Message Now"));
+    addRecipientFrame(right, tr("Send Message To"), QStringLiteral("sendMessageButton"), tr("Send Instant Message Now"));
     addCommonButtons(right);
     layout->addLayout(right, 1);
 
     connect(m_text->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int charsAdded) { enforceLimit(position, charsAdded); });
-    connect(m_text, &QPlainTextEdit::textChanged, this, &TextTab::txtMsg_Change);
-    connect(clear, &QPushButton::clicked, this, &TextTab::cmdClearMSG_Click);
-    connect(sendButton(), &QPushButton::clicked, this, &TextTab::cmdSendMess_Click);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &TextTab::onMessageChanged);
+    connect(clear, &QPushButton::clicked, this, &TextTab::clearMessage);
+    connect(sendButton(), &QPushButton::clicked, this, &TextTab::sendMessage);
 }
 
 int TextTab::countedLength(const QString &text)
@@ -109,7 +109,7 @@ void TextTab::enforceLimit(int position, int charsAdded)
     m_trimming = false;
 }
 
-void TextTab::txtMsg_Change()
+void TextTab::onMessageChanged()
 {
     if (m_trimming)
         return;
@@ -130,16 +130,16 @@ void TextTab::activate()
 {
     m_text->selectAll();
     m_text->setFocus();
-    txtMsg_Change();
+    onMessageChanged();
 }
 
-void TextTab::cmdClearMSG_Click()
+void TextTab::clearMessage()
 {
     m_text->clear();
     m_text->setFocus();
 }
 
-void TextTab::cmdSendMess_Click()
+void TextTab::sendMessage()
 {
     if (m_window.transmission().busy())
         return;
@@ -150,10 +150,10 @@ void TextTab::cmdSendMess_Click()
     const QString text = m_text->toPlainText();
     const bool flash = m_flash->isChecked();
     MainWindow &window = m_window;
-    window.transmission().start(QStringLiteral("Text"), window.settings().UseHttps, [&window, number, text, flash] {
+    window.transmission().start(QStringLiteral("Text"), window.settings().useHttps, [&window, number, text, flash] {
         const ServiceRequest request = flash
-            ? BuildFlashRequest(window.service(), window.settings(), number, text)
-            : BuildTextRequest(window.service(), window.settings(), number, text);
+            ? buildFlashRequest(window.service(), window.settings(), number, text)
+            : buildTextRequest(window.service(), window.settings(), number, text);
         return QList<ServiceRequest>{request};
     });
 }

@@ -26,9 +26,9 @@ public:
     void activate();
     void refreshSendButton() override;
 
-    void txtMsg_Change();
-    void cmdClearMSG_Click();
-    void cmdSendMess_Click();
+    void onMessageChanged();
+    void clearMessage();
+    void sendMessage();
 
     // Characters as counted for the limit: a line break counts two.
     static int countedLength(const QString &text);

@@ -29,7 +29,7 @@ class KollaReturAccountTable : public ::testing::TestWithParam<VerdictCase>
 TEST_P(KollaReturAccountTable, StatusFlagsAndBalance)
 {
     const VerdictCase &c = GetParam();
-    const AccountVerdict verdict = KollaReturAccount(QString::fromLatin1(c.reply));
+    const AccountVerdict verdict = interpretAccountReply(QString::fromLatin1(c.reply));
     EXPECT_EQ(verdict.status, QString::fromLatin1(c.status));
     EXPECT_EQ(verdict.accountOk, c.accountOk);
     EXPECT_EQ(verdict.focusUserName, c.focusUserName);
@@ -65,7 +65,7 @@ protected:
     {
         timing().replyTick = std::chrono::milliseconds(2);
         timing().timeoutTicks = 20;
-        service.Host = QStringLiteral("sms.example");
+        service.host = QStringLiteral("sms.example");
     }
     ~AccountCheckTest() override { timing() = m_saved; }
 
@@ -96,10 +96,8 @@ TEST_F(AccountCheckTest, QueriesTheMessagePageAndAcceptsCode81)
     ASSERT_EQ(transfer.requests.size(), 1);
     const FakeTransfer::Request &request = transfer.requests[0];
     EXPECT_EQ(request.url, QStringLiteral("http://sms.example/sms/sms.asp"));
-    EXPECT_EQ(request.operation, QStringLiteral("POST"));
     EXPECT_EQ(request.data, QStringLiteral("UID=anna&PW=12%2034&VER=2.01&N=?"));
-    EXPECT_EQ(request.headers, QStringLiteral("Content-type: application/x-www-form-urlencoded\r\n"));
-    EXPECT_EQ(request.protocol, TransferControl::Protocol::Https);
+    EXPECT_EQ(request.protocol, HttpTransfer::Protocol::Https);
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Please, wait! Checking account..."));
     EXPECT_TRUE(check.checking());
     EXPECT_FALSE(check.CheckDone());
@@ -110,7 +108,7 @@ TEST_F(AccountCheckTest, QueriesTheMessagePageAndAcceptsCode81)
     EXPECT_TRUE(check.AccountOk());
     EXPECT_TRUE(check.CheckDone());
     EXPECT_FALSE(check.CheckFailed());
-    EXPECT_FALSE(check.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    EXPECT_FALSE(check.findChild<QTimer *>(QStringLiteral("accountCheckTimer"))->isActive());
 }
 
 TEST_F(AccountCheckTest, TransferErrorEndsTheCheckFailed)
@@ -133,8 +131,8 @@ TEST_F(AccountCheckTest, TimesOutOnThe21stTickAndStillReadsALateReply)
     EXPECT_TRUE(check.CheckFailed());
     EXPECT_EQ(check.TickCount(), 0);
     // The request itself goes on.
-    EXPECT_EQ(transfer.cancels, 0);
-    EXPECT_TRUE(transfer.executing);
+    EXPECT_EQ(transfer.aborts, 0);
+    EXPECT_TRUE(transfer.running);
 
     transfer.reply(QStringLiteral("81,3,2.01"));
     EXPECT_EQ(verdicts.size(), 1);

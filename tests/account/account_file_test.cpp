@@ -31,9 +31,9 @@ TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
 {
     TempFolder folder;
     SettingsState saved;
-    saved.AppFolder = folder.path();
-    saved.UserId = QStringLiteral("anna");
-    saved.UserPin = QStringLiteral("12&34");
+    saved.appFolder = folder.path();
+    saved.userId = QStringLiteral("anna");
+    saved.userPin = QStringLiteral("12&34");
     ASSERT_TRUE(AccountFile::SaveAccount(saved));
 
     const QByteArray bytes = folder.read(QStringLiteral("user.dat"));
@@ -54,10 +54,10 @@ TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
               QFile::Permissions());
 
     SettingsState loaded;
-    loaded.AppFolder = folder.path();
+    loaded.appFolder = folder.path();
     AccountFile::LoadAccount(loaded);
-    EXPECT_EQ(loaded.UserId, QStringLiteral("anna"));
-    EXPECT_EQ(loaded.UserPin, QStringLiteral("12&34"));
+    EXPECT_EQ(loaded.userId, QStringLiteral("anna"));
+    EXPECT_EQ(loaded.userPin, QStringLiteral("12&34"));
 }
 
 TEST(AccountFile, EmptyPinLeavesTheFileUntouched)
@@ -65,8 +65,8 @@ TEST(AccountFile, EmptyPinLeavesTheFileUntouched)
     TempFolder folder;
     folder.write(QStringLiteral("user.dat"), "old");
     SettingsState s;
-    s.AppFolder = folder.path();
-    s.UserId = QStringLiteral("anna");
+    s.appFolder = folder.path();
+    s.userId = QStringLiteral("anna");
     EXPECT_FALSE(AccountFile::SaveAccount(s));
     EXPECT_EQ(folder.read(QStringLiteral("user.dat")), QByteArray("old"));
 }
@@ -75,27 +75,27 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
 {
     TempFolder folder;
     SettingsState s;
-    s.AppFolder = folder.path();
-    s.UserId = QStringLiteral("kept");
-    s.UserPin = QStringLiteral("gone");
+    s.appFolder = folder.path();
+    s.userId = QStringLiteral("kept");
+    s.userPin = QStringLiteral("gone");
     AccountFile::LoadAccount(s); // no file
-    EXPECT_EQ(s.UserId, QStringLiteral("kept"));
-    EXPECT_EQ(s.UserPin, QString());
+    EXPECT_EQ(s.userId, QStringLiteral("kept"));
+    EXPECT_EQ(s.userPin, QString());
 
     const QString good = CipherLibrary::cRUBYencrypt(QStringLiteral("anna"), QString::fromLatin1(CipherLibrary::kAccountKey), 5);
     folder.write(QStringLiteral("user.dat"), ("x\r\nnot-a-cipher\r\ny\r\n" + good + "\r\n").toUtf8());
     SettingsState damaged;
-    damaged.AppFolder = folder.path();
+    damaged.appFolder = folder.path();
     AccountFile::LoadAccount(damaged);
-    EXPECT_EQ(damaged.UserPin, QString());
-    EXPECT_EQ(damaged.UserId, QStringLiteral("anna"));
+    EXPECT_EQ(damaged.userPin, QString());
+    EXPECT_EQ(damaged.userId, QStringLiteral("anna"));
 
     folder.write(QStringLiteral("user.dat"), "x\r\n");
     SettingsState shortFile;
-    shortFile.AppFolder = folder.path();
+    shortFile.appFolder = folder.path();
     AccountFile::LoadAccount(shortFile);
-    EXPECT_EQ(shortFile.UserId, QString());
-    EXPECT_EQ(shortFile.UserPin, QString());
+    EXPECT_EQ(shortFile.userId, QString());
+    EXPECT_EQ(shortFile.userPin, QString());
 }
 
 TEST(AccountFile, PlaceholderMarkers)

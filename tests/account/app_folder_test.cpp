@@ -10,14 +10,14 @@ using pelmora::test::TempFolder;
 
 namespace {
 
-TEST(AppFolder, TrailingSeparatorOnlyWhenMissing)
+TEST(appFolder, TrailingSeparatorOnlyWhenMissing)
 {
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")), QStringLiteral("/"));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/pelmora")), QStringLiteral("/opt/pelmora/"));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/pelmora/")), QStringLiteral("/opt/pelmora/"));
 }
 
-TEST(AppFolder, FolderOptionWinsThenWritableExecutableFolder)
+TEST(appFolder, FolderOptionWinsThenWritableExecutableFolder)
 {
     TempFolder exe;
     TempFolder user;
@@ -28,7 +28,7 @@ TEST(AppFolder, FolderOptionWinsThenWritableExecutableFolder)
     EXPECT_FALSE(choice.seeded);
 }
 
-TEST(AppFolder, ReadOnlyExecutableFolderSeedsThePerUserFolderOnce)
+TEST(appFolder, ReadOnlyExecutableFolderSeedsThePerUserFolderOnce)
 {
     TempFolder exe;
     TempFolder shipped;

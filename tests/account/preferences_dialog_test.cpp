@@ -1,7 +1,7 @@
 #include "account/account_file.h"
 #include "account/preferences_dialog.h"
 #include "account/settings_state.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -25,11 +25,11 @@ const QString kAccountText = QStringLiteral(
 class PreferencesTest : public WindowTest
 {
 protected:
-    PreferencesDialog *dialog() const { return window->findChild<PreferencesDialog *>(QStringLiteral("Form2")); }
+    PreferencesDialog *dialog() const { return window->findChild<PreferencesDialog *>(QStringLiteral("preferencesDialog")); }
 
     PreferencesDialog *openPreferences()
     {
-        window->findChild<QAction *>(QStringLiteral("MnuSettings"))->trigger();
+        window->findChild<QAction *>(QStringLiteral("settingsAction"))->trigger();
         PreferencesDialog *shown = dialog();
         EXPECT_NE(shown, nullptr);
         return shown;
@@ -43,14 +43,14 @@ protected:
         return found;
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
-    QString statusAccount() const { return control<QLabel>("lblStatusAccount")->text(); }
+    QString statusAccount() const { return control<QLabel>("accountCheckLabel")->text(); }
 
     void typeAccount(const QString &user, const QString &pin)
     {
-        box("txtUsername")->setText(user);
-        box("txtPassword")->setText(pin);
+        box("userIdEdit")->setText(user);
+        box("pinEdit")->setText(pin);
     }
-    void clickOk() { QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton); }
+    void clickOk() { QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton); }
 
     void writeAccount(const QString &user, const QString &pin)
     {
@@ -60,7 +60,7 @@ protected:
     SettingsState stored() const
     {
         SettingsState s;
-        s.AppFolder = folder.path();
+        s.appFolder = folder.path();
         AccountFile::LoadAccount(s);
         return s;
     }
@@ -82,13 +82,13 @@ TEST_F(PreferencesTest, ControlsCaptionsAndLoadedValues)
     EXPECT_TRUE(d->isVisible());
 
     const std::pair<const char *, const char *> labels[] = {
-        {"Label4", "Username/Member ID:"}, {"Label5", "PIN code:"}, {"Label6", "Your Phone Number or Your Name"},
-        {"Label10", "What is this?"}, {"Label37", "Use Proxyserver:"}, {"Label39", "Proxyserver:"},
-        {"Label38", "Port:"}, {"lblPlease", "Please enter ID and PIN from the email sent to you."}};
+        {"userIdLabel", "Username/Member ID:"}, {"pinLabel", "PIN code:"}, {"senderLabel", "Your Phone Number or Your Name"},
+        {"senderHelpLink", "What is this?"}, {"useProxyLabel", "Use Proxyserver:"}, {"proxyAddressLabel", "Proxyserver:"},
+        {"proxyPortLabel", "Port:"}, {"pleaseEnterLabel", "Please enter ID and PIN from the email sent to you."}};
     for (const auto &[name, caption] : labels)
         EXPECT_EQ(control<QLabel>(name)->text(), QString::fromLatin1(caption)) << name;
     const std::pair<const char *, const char *> buttons[] = {
-        {"OptHTTPS", "HTTPS (SSL)"}, {"OptHTTP", "HTTP (Non SSL)"}, {"cmdOK", "OK"}, {"cmdCancel", "Cancel"}};
+        {"httpsOption", "HTTPS (SSL)"}, {"httpOption", "HTTP (Non SSL)"}, {"okButton", "OK"}, {"cancelButton", "Cancel"}};
     for (const auto &[name, caption] : buttons)
         EXPECT_EQ(control<QAbstractButton>(name)->text(), QString::fromLatin1(caption)) << name;
     QStringList frames;
@@ -101,27 +101,27 @@ TEST_F(PreferencesTest, ControlsCaptionsAndLoadedValues)
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
         }
     }
-    EXPECT_EQ(box("txtUsername")->accessibleName(), QStringLiteral("Username/Member ID:"));
-    EXPECT_EQ(control<QCheckBox>("chkProxy")->accessibleName(), QStringLiteral("Use Proxyserver:"));
+    EXPECT_EQ(box("userIdEdit")->accessibleName(), QStringLiteral("Username/Member ID:"));
+    EXPECT_EQ(control<QCheckBox>("useProxyCheckBox")->accessibleName(), QStringLiteral("Use Proxyserver:"));
 
-    EXPECT_EQ(box("txtUsername")->text(), QStringLiteral("anna"));
-    EXPECT_EQ(box("txtPassword")->text(), QStringLiteral("9876"));
-    EXPECT_EQ(box("txtPassword")->displayText(), QStringLiteral("****"));
-    EXPECT_EQ(box("txtSenderNumber")->text(), QStringLiteral("4670123"));
-    EXPECT_EQ(box("txtSenderNumber")->maxLength(), 16);
-    EXPECT_EQ(box("txtTCPProxyAdress")->text(), QStringLiteral("proxy.example"));
-    EXPECT_EQ(box("txtTCPProxyPort")->text(), QStringLiteral("3128"));
-    EXPECT_TRUE(control<QCheckBox>("chkProxy")->isChecked());
-    EXPECT_TRUE(control<QRadioButton>("OptHTTPS")->isChecked());
-    EXPECT_TRUE(control<QGroupBox>("fraProtocol")->isVisible());
-    EXPECT_FALSE(control<QLabel>("lblPlease")->isVisible());
-    EXPECT_FALSE(control<QLabel>("lblStatusAccount")->isVisible());
+    EXPECT_EQ(box("userIdEdit")->text(), QStringLiteral("anna"));
+    EXPECT_EQ(box("pinEdit")->text(), QStringLiteral("9876"));
+    EXPECT_EQ(box("pinEdit")->displayText(), QStringLiteral("****"));
+    EXPECT_EQ(box("senderEdit")->text(), QStringLiteral("4670123"));
+    EXPECT_EQ(box("senderEdit")->maxLength(), 16);
+    EXPECT_EQ(box("proxyAddressEdit")->text(), QStringLiteral("proxy.example"));
+    EXPECT_EQ(box("proxyPortEdit")->text(), QStringLiteral("3128"));
+    EXPECT_TRUE(control<QCheckBox>("useProxyCheckBox")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("httpsOption")->isChecked());
+    EXPECT_TRUE(control<QGroupBox>("protocolGroup")->isVisible());
+    EXPECT_FALSE(control<QLabel>("pleaseEnterLabel")->isVisible());
+    EXPECT_FALSE(control<QLabel>("accountCheckLabel")->isVisible());
 
     // Only one at a time.
-    window->findChild<QAction *>(QStringLiteral("MnuSettings"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("settingsAction"))->trigger();
     EXPECT_EQ(window->findChildren<PreferencesDialog *>().size(), 1);
 
-    QTest::mouseClick(control<QLabel>("Label10"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("senderHelpLink"), Qt::LeftButton);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Message originator."));
@@ -133,13 +133,13 @@ TEST_F(PreferencesTest, ControlsCaptionsAndLoadedValues)
     // Cancel stores nothing.
     const QByteArray account = folder.read(QStringLiteral("user.dat"));
     const QString before = ini();
-    box("txtSenderNumber")->setText(QStringLiteral("111"));
+    box("senderEdit")->setText(QStringLiteral("111"));
     QPointer<PreferencesDialog> guard(d);
-    QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cancelButton"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
     EXPECT_EQ(folder.read(QStringLiteral("user.dat")), account);
     EXPECT_EQ(ini(), before);
-    EXPECT_EQ(window->settings().Sendernumber, QStringLiteral("4670123"));
+    EXPECT_EQ(window->settings().sender, QStringLiteral("4670123"));
 }
 
 struct StopCase
@@ -165,9 +165,9 @@ TEST_P(ValidationStops, MessageFocusAndNothingStored)
     PreferencesDialog *d = openPreferences();
     ASSERT_NE(d, nullptr);
     typeAccount(QString::fromLatin1(c.user), QString::fromLatin1(c.pin));
-    control<QCheckBox>("chkProxy")->setChecked(c.proxy);
-    box("txtTCPProxyAdress")->clear();
-    box("txtTCPProxyPort")->setText(QStringLiteral("3128"));
+    control<QCheckBox>("useProxyCheckBox")->setChecked(c.proxy);
+    box("proxyAddressEdit")->clear();
+    box("proxyPortEdit")->setText(QStringLiteral("3128"));
     clickOk();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Information);
@@ -175,18 +175,18 @@ TEST_P(ValidationStops, MessageFocusAndNothingStored)
     EXPECT_EQ(prompter.messages[0].text, c.text ? QString::fromLatin1(c.text) : kAccountText);
     EXPECT_EQ(d->focusWidget(), box(c.focus));
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(control<QLabel>("lblStatusAccount")->isVisible());
+    EXPECT_FALSE(control<QLabel>("accountCheckLabel")->isVisible());
     EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
     EXPECT_FALSE(folder.exists(QStringLiteral("pelmora.ini")));
-    EXPECT_EQ(window->settings().Proxy, QStringLiteral("0"));
+    EXPECT_FALSE(window->settings().useProxy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidationStops,
-    ::testing::Values(StopCase{"NoUser", "", "1234", false, "txtUsername", "Account information?", nullptr},
-                      StopCase{"NoPin", "demo", "", false, "txtPassword", "Account information?", nullptr},
-                      StopCase{"NoUserBeforeProxy", "", "", true, "txtUsername", "Account information?", nullptr},
-                      StopCase{"ProxyWithoutServer", "demo", "1234", true, "txtTCPProxyAdress", "Proxy?",
+    ::testing::Values(StopCase{"NoUser", "", "1234", false, "userIdEdit", "Account information?", nullptr},
+                      StopCase{"NoPin", "demo", "", false, "pinEdit", "Account information?", nullptr},
+                      StopCase{"NoUserBeforeProxy", "", "", true, "userIdEdit", "Account information?", nullptr},
+                      StopCase{"ProxyWithoutServer", "demo", "1234", true, "proxyAddressEdit", "Proxy?",
                                "Enter name or IP for proxyserver!"}),
     [](const ::testing::TestParamInfo<StopCase> &row) { return std::string(row.param.name); });
 
@@ -218,37 +218,37 @@ TEST_P(AccountChecked, AgainstTheLocalService)
     ASSERT_NE(d, nullptr);
     QPointer<PreferencesDialog> guard(d);
     typeAccount(QString::fromLatin1(c.user), QString::fromLatin1(c.pin));
-    box("txtSenderNumber")->setText(QStringLiteral(" 4670123 "));
+    box("senderEdit")->setText(QStringLiteral(" 4670123 "));
     clickOk();
     EXPECT_EQ(statusAccount(), QStringLiteral(" Please, wait! Checking account..."));
-    EXPECT_TRUE(control<QLabel>("lblStatusAccount")->isVisible());
-    EXPECT_FALSE(control<QPushButton>("cmdOK")->isEnabled());
+    EXPECT_TRUE(control<QLabel>("accountCheckLabel")->isVisible());
+    EXPECT_FALSE(control<QPushButton>("okButton")->isEnabled());
 
     if (c.accepted) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
         EXPECT_EQ(window->status(), QStringLiteral(" Account ok!"));
-        EXPECT_EQ(child<QLabel>(QStringLiteral("lblRetur"))->text(),
+        EXPECT_EQ(child<QLabel>(QStringLiteral("balanceLabel"))->text(),
                   QStringLiteral(" You have 50 message left to send"));
-        EXPECT_EQ(stored().UserId, QStringLiteral("demo"));
-        EXPECT_EQ(stored().UserPin, QStringLiteral("1234"));
+        EXPECT_EQ(stored().userId, QStringLiteral("demo"));
+        EXPECT_EQ(stored().userPin, QStringLiteral("1234"));
         EXPECT_TRUE(ini().contains(QStringLiteral("Sendernumber=4670123\r\n")));
-        EXPECT_EQ(window->settings().UserId, QStringLiteral("demo"));
+        EXPECT_EQ(window->settings().userId, QStringLiteral("demo"));
         EXPECT_EQ(desktop.beeps, 1);
         EXPECT_TRUE(gateway.output().contains(QStringLiteral("balance query by demo")));
         return;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("cmdOK")->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("okButton")->isEnabled(); }, 10000));
     EXPECT_EQ(statusAccount(), QString::fromLatin1(c.status));
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
     EXPECT_FALSE(ini().contains(QStringLiteral("Sendernumber")));
-    EXPECT_EQ(window->settings().UserId, QString());
+    EXPECT_EQ(window->settings().userId, QString());
     EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
     if (QString::fromLatin1(c.status) == u" Not a valid account!") {
-        EXPECT_EQ(d->focusWidget(), box("txtUsername"));
+        EXPECT_EQ(d->focusWidget(), box("userIdEdit"));
     }
     // What was typed stays for another try.
-    EXPECT_EQ(box("txtUsername")->text(), QString::fromLatin1(c.user));
+    EXPECT_EQ(box("userIdEdit")->text(), QString::fromLatin1(c.user));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,19 +272,19 @@ TEST_F(PreferencesTest, UnchangedAccountSavesAtOnceAndAppliesTheProxy)
     writeAccount(QStringLiteral("demo"), QStringLiteral("1234"));
     FakeTransfer transfer;
     open(&transfer);
-    ASSERT_EQ(transfer.accessType(), TransferControl::AccessType::Direct);
+    ASSERT_FALSE(transfer.usesProxy());
     PreferencesDialog *d = openPreferences();
     ASSERT_NE(d, nullptr);
     QPointer<PreferencesDialog> guard(d);
-    box("txtSenderNumber")->setText(QStringLiteral(" 4670123 "));
-    control<QRadioButton>("OptHTTPS")->setChecked(true);
-    control<QCheckBox>("chkProxy")->setChecked(true);
-    box("txtTCPProxyAdress")->setText(QStringLiteral(" proxy.example "));
+    box("senderEdit")->setText(QStringLiteral(" 4670123 "));
+    control<QRadioButton>("httpsOption")->setChecked(true);
+    control<QCheckBox>("useProxyCheckBox")->setChecked(true);
+    box("proxyAddressEdit")->setText(QStringLiteral(" proxy.example "));
     // An empty port is taken as it is.
-    box("txtTCPProxyPort")->clear();
+    box("proxyPortEdit")->clear();
     clickOk();
     EXPECT_TRUE(d->isHidden());
-    EXPECT_FALSE(control<QLabel>("lblStatusAccount")->isVisible());
+    EXPECT_FALSE(control<QLabel>("accountCheckLabel")->isVisible());
 
     const QString written = ini();
     EXPECT_TRUE(written.contains(QStringLiteral("HTTPS=1\r\n")));
@@ -292,11 +292,10 @@ TEST_F(PreferencesTest, UnchangedAccountSavesAtOnceAndAppliesTheProxy)
     EXPECT_TRUE(written.contains(QStringLiteral("ProxyAdress=proxy.example\r\n")));
     EXPECT_TRUE(written.contains(QStringLiteral("ProxyPort=\r\n")));
     EXPECT_TRUE(written.contains(QStringLiteral("Proxy=1\r\n")));
-    EXPECT_TRUE(window->settings().UseHttps);
-    EXPECT_EQ(stored().UserId, QStringLiteral("demo"));
-    EXPECT_EQ(transfer.accessType(), TransferControl::AccessType::NamedProxy);
+    EXPECT_TRUE(window->settings().useHttps);
+    EXPECT_EQ(stored().userId, QStringLiteral("demo"));
+    EXPECT_TRUE(transfer.usesProxy());
     EXPECT_EQ(transfer.proxy(), QStringLiteral("proxy.example:"));
-    EXPECT_EQ(transfer.remotePort(), 80);
 
     QTest::qWait(100);
     EXPECT_FALSE(gateway.output().contains(QStringLiteral("balance query")));
@@ -309,15 +308,15 @@ TEST_F(PreferencesTest, BlanksOnlyPinLeavesTheAccountFileUntouched)
     const QByteArray account = folder.read(QStringLiteral("user.dat"));
     FakeTransfer transfer;
     open(&transfer);
-    ASSERT_EQ(window->settings().UserPin, QStringLiteral("   "));
+    ASSERT_EQ(window->settings().userPin, QStringLiteral("   "));
     PreferencesDialog *d = openPreferences();
     ASSERT_NE(d, nullptr);
-    box("txtSenderNumber")->setText(QStringLiteral("4670123"));
+    box("senderEdit")->setText(QStringLiteral("4670123"));
     clickOk();
     EXPECT_TRUE(d->isHidden());
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(folder.read(QStringLiteral("user.dat")), account);
-    EXPECT_EQ(window->settings().UserPin, QString());
+    EXPECT_EQ(window->settings().userPin, QString());
     EXPECT_TRUE(ini().contains(QStringLiteral("Sendernumber=4670123\r\n")));
 }
 
@@ -337,14 +336,14 @@ TEST_F(PreferencesTest, ALateReplyIsStillInterpretedAfterTheTimeOut)
     clickOk();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return statusAccount() == u" No response from server, try again later"; }, 5000));
-    EXPECT_TRUE(control<QPushButton>("cmdOK")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("okButton")->isEnabled());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusAccount() == u" Account ok!"; }, 10000));
     EXPECT_EQ(window->status(), QStringLiteral(" Account ok!"));
     // The OK that started the check has given up: nothing is stored until OK again.
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
-    EXPECT_EQ(window->settings().UserId, QString());
+    EXPECT_EQ(window->settings().userId, QString());
 }
 
 TEST_F(PreferencesTest, RefusedCheckThroughTheProxyKeepsTheProxyChoiceInMemory)
@@ -360,24 +359,24 @@ TEST_F(PreferencesTest, RefusedCheckThroughTheProxyKeepsTheProxyChoiceInMemory)
     PreferencesDialog *d = openPreferences();
     ASSERT_NE(d, nullptr);
     typeAccount(QStringLiteral("demo"), QStringLiteral("9999"));
-    control<QCheckBox>("chkProxy")->setChecked(true);
-    box("txtTCPProxyAdress")->setText(QStringLiteral("127.0.0.1"));
-    box("txtTCPProxyPort")->setText(QString::number(proxy.port()));
+    control<QCheckBox>("useProxyCheckBox")->setChecked(true);
+    box("proxyAddressEdit")->setText(QStringLiteral("127.0.0.1"));
+    box("proxyPortEdit")->setText(QString::number(proxy.port()));
     clickOk();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("cmdOK")->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("okButton")->isEnabled(); }, 10000));
     EXPECT_EQ(statusAccount(), QStringLiteral(" Not a valid account!"));
     EXPECT_TRUE(proxy.log().contains(QStringLiteral("/sms/sms.asp")));
 
     QPointer<PreferencesDialog> guard(d);
-    QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cancelButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
-    EXPECT_EQ(window->settings().Proxy, QStringLiteral("1"));
+    EXPECT_TRUE(window->settings().useProxy);
     EXPECT_FALSE(ini().contains(QStringLiteral("Proxy=")));
     // Only the choice itself stays; the window's transfer control is as before.
-    EXPECT_EQ(transfer.accessType(), TransferControl::AccessType::Direct);
+    EXPECT_FALSE(transfer.usesProxy());
 
     openPreferences();
-    EXPECT_TRUE(control<QCheckBox>("chkProxy")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("useProxyCheckBox")->isChecked());
 }
 
 struct FirstRunCase
@@ -405,19 +404,19 @@ TEST_P(FirstRun, TheDialogOpensByItselfWithEmptyAccountFields)
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(desktop.openedUrls.size(), c.signUp ? 1 : 0);
     EXPECT_EQ(desktop.raisedWindows, c.signUp ? QStringList{QStringLiteral("Pelmora")} : QStringList());
-    EXPECT_EQ(box("txtUsername")->text(), QString());
-    EXPECT_EQ(box("txtPassword")->text(), QString());
-    EXPECT_EQ(box("txtSenderNumber")->text(), QString());
-    EXPECT_FALSE(control<QGroupBox>("fraProtocol")->isVisible());
-    EXPECT_TRUE(control<QLabel>("lblPlease")->isVisible());
+    EXPECT_EQ(box("userIdEdit")->text(), QString());
+    EXPECT_EQ(box("pinEdit")->text(), QString());
+    EXPECT_EQ(box("senderEdit")->text(), QString());
+    EXPECT_FALSE(control<QGroupBox>("protocolGroup")->isVisible());
+    EXPECT_TRUE(control<QLabel>("pleaseEnterLabel")->isVisible());
 
     QPointer<PreferencesDialog> guard(d);
     typeAccount(QStringLiteral("demo"), QStringLiteral("1234"));
     clickOk();
     ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
-    EXPECT_EQ(window->settings().FirstRunMarker, QString());
-    EXPECT_EQ(stored().UserId, QStringLiteral("demo"));
-    EXPECT_EQ(firstRunMarkerFor(stored().UserId), QString());
+    EXPECT_EQ(window->settings().firstRunMarker, QString());
+    EXPECT_EQ(stored().userId, QStringLiteral("demo"));
+    EXPECT_EQ(firstRunMarkerFor(stored().userId), QString());
 }
 
 TEST_F(PreferencesTest, TheShippedAccountFileStartsAFirstRun)
@@ -425,10 +424,10 @@ TEST_F(PreferencesTest, TheShippedAccountFileStartsAFirstRun)
     QFile shipped(QStringLiteral(PELMORA_BINARY_DIR "/bin/user.dat"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << "the build writes bin/user.dat";
     folder.write(QStringLiteral("user.dat"), shipped.readAll());
-    EXPECT_EQ(stored().UserId, QStringLiteral("username"));
+    EXPECT_EQ(stored().userId, QStringLiteral("username"));
     FakeTransfer transfer;
     open(&transfer);
-    EXPECT_EQ(window->settings().FirstRunMarker, QStringLiteral("User"));
+    EXPECT_EQ(window->settings().firstRunMarker, QStringLiteral("User"));
     ASSERT_EQ(desktop.openedUrls.size(), 1);
     EXPECT_TRUE(desktop.openedUrls[0].toString().endsWith(QStringLiteral("&UID=username&PWD=password&Ver=2.01")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));

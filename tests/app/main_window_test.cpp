@@ -1,5 +1,5 @@
 #include "account/account_file.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 #include "service/transmission.h"
 #include "support/window_fixture.h"
 
@@ -28,28 +28,28 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora 2.01"));
     EXPECT_EQ(w.height(), 437);
     EXPECT_EQ(w.status(), QStringLiteral(" Idle"));
-    EXPECT_EQ(w.transmission().AppVersion, QStringLiteral("2.01"));
+    EXPECT_EQ(w.transmission().appVersion, QStringLiteral("2.01"));
 
-    auto *tabs = child<QTabWidget>(QStringLiteral("SSTab1"));
+    auto *tabs = child<QTabWidget>(QStringLiteral("messageTabs"));
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Instant Message"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Ringtone"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Picture"));
 
     const std::pair<const char *, const char *> items[] = {
-        {"MnuHistory", "Buy &Messages"}, {"MnuBalance", "Check &Balance"}, {"MnuSettings", "&Settings"},
-        {"MnuUpdate", "&Update Pelmora"}, {"MenuExit", "&Exit"}, {"MnuCut", "Cu&t"}, {"MnuCopy", "&Copy"},
-        {"MnuPaste", "&Paste"}, {"MnuRingtoneLib", "&Ringtone Library"}, {"MnuPicturelib", "&Picture Library"},
-        {"MnuHelp", "&Help"}, {"MnuAbout", "&About Pelmora"}};
+        {"buyMessagesAction", "Buy &Messages"}, {"checkBalanceAction", "Check &Balance"}, {"settingsAction", "&Settings"},
+        {"updateAction", "&Update Pelmora"}, {"exitAction", "&Exit"}, {"cutAction", "Cu&t"}, {"copyAction", "&Copy"},
+        {"pasteAction", "&Paste"}, {"ringtoneLibraryAction", "&Ringtone Library"}, {"pictureLibraryAction", "&Picture Library"},
+        {"helpAction", "&Help"}, {"aboutAction", "&About Pelmora"}};
     for (const auto &[name, caption] : items) {
         auto *action = child<QAction>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromUtf8(caption)) << name;
     }
-    EXPECT_FALSE(child<QAction>(QStringLiteral("MnuUpdate"))->isEnabled());
-    EXPECT_EQ(child<QAction>(QStringLiteral("MnuCut"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-    EXPECT_EQ(child<QAction>(QStringLiteral("MnuCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-    EXPECT_EQ(child<QAction>(QStringLiteral("MnuPaste"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    EXPECT_FALSE(child<QAction>(QStringLiteral("updateAction"))->isEnabled());
+    EXPECT_EQ(child<QAction>(QStringLiteral("cutAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(child<QAction>(QStringLiteral("copyAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(child<QAction>(QStringLiteral("pasteAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
     QStringList menus;
     for (QAction *menu : w.menuBar()->actions())
         menus << menu->text();
@@ -57,13 +57,13 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
                                   QStringLiteral("&Help")}));
 
     const std::pair<const char *, const char *> frames[] = {
-        {"cmdSendMess", "Send Instant Message Now"}, {"cmdSendRing", "Send Ringtone Now"},
-        {"cmdSendPic", "Send Picture Now"}, {"cmdCancel_0", "Cancel"}, {"cmdCancel_1", "Cancel"},
+        {"sendMessageButton", "Send Instant Message Now"}, {"sendRingtoneButton", "Send Ringtone Now"},
+        {"sendPictureButton", "Send Picture Now"}, {"cmdCancel_0", "Cancel"}, {"cmdCancel_1", "Cancel"},
         {"cmdCancel_2", "Cancel"}, {"cmdBuy_0", "Buy Messages"}, {"cmdBuy_2", "Buy Messages"},
-        {"cmdHelp_1", "Help"}, {"cmdClearMSG", "Clear Message"}, {"cmdOK", "OK"}, {"cmdClearRing", "CLEAR"},
-        {"cmdOpenRing", "Open File"}, {"cmdRingLib", "Ringtone Library"}, {"cmdOpenPic", "Choose Picture"},
-        {"cmdPicLib", "Picture Library"}, {"cmdPMtext", "Add/Edit text"}, {"optOperator", "Operator Logo"},
-        {"OptGroupgraphic", "Caller Group Graphic"}, {"OptPicMess", "Picture Message"}, {"chkFlash", "Send as flash"}};
+        {"cmdHelp_1", "Help"}, {"clearMessageButton", "Clear Message"}, {"convertRingtoneButton", "OK"}, {"clearRingtoneButton", "CLEAR"},
+        {"openRingtoneButton", "Open File"}, {"ringtoneLibraryButton", "Ringtone Library"}, {"choosePictureButton", "Choose Picture"},
+        {"pictureLibraryButton", "Picture Library"}, {"pictureTextButton", "Add/Edit text"}, {"operatorLogoOption", "Operator Logo"},
+        {"groupGraphicOption", "Caller Group Graphic"}, {"pictureMessageOption", "Picture Message"}, {"flashCheckBox", "Send as flash"}};
     for (const auto &[name, caption] : frames) {
         auto *button = child<QAbstractButton>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
@@ -94,19 +94,19 @@ TEST_F(StartUp, WithoutAnyFileTheDefaultsApply)
 {
     FakeTransfer transfer;
     MainWindow &w = open(&transfer);
-    EXPECT_EQ(w.settings().AppFolder, folder.path());
-    EXPECT_EQ(w.settings().ProxyPort, QStringLiteral("80"));
-    EXPECT_EQ(w.settings().Sendernumber, QStringLiteral("0000000000"));
-    EXPECT_EQ(w.settings().UserId, QString());
-    EXPECT_EQ(w.settings().FirstRunMarker, QString());
-    EXPECT_EQ(transfer.accessType(), TransferControl::AccessType::Direct);
+    EXPECT_EQ(w.settings().appFolder, folder.path());
+    EXPECT_EQ(w.settings().proxyPort, QStringLiteral("80"));
+    EXPECT_EQ(w.settings().sender, QStringLiteral("0000000000"));
+    EXPECT_EQ(w.settings().userId, QString());
+    EXPECT_EQ(w.settings().firstRunMarker, QString());
+    EXPECT_FALSE(transfer.usesProxy());
     EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbPhonenumber_0"))->count(), 0);
-    auto *network = child<QComboBox>(QStringLiteral("cmbNetwork"));
+    auto *network = child<QComboBox>(QStringLiteral("operatorBox"));
     ASSERT_EQ(network->count(), 1);
     EXPECT_EQ(network->itemText(0), QStringLiteral("Choose operator..."));
-    EXPECT_EQ(w.OperatorCodes, QStringList{QString()});
+    EXPECT_EQ(w.operatorCodes, QStringList{QString()});
     EXPECT_TRUE(desktop.openedUrls.isEmpty());
-    EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("Timer3"))->isActive());
+    EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("firstRunTimer"))->isActive());
 }
 
 TEST_F(StartUp, ProxySettingIsAppliedToTheTransferControl)
@@ -114,9 +114,8 @@ TEST_F(StartUp, ProxySettingIsAppliedToTheTransferControl)
     folder.write(QStringLiteral("pelmora.ini"), "[TCP]\r\nProxy=1\r\nProxyAdress=\r\nProxyPort=3128\r\n");
     FakeTransfer transfer;
     open(&transfer);
-    EXPECT_EQ(transfer.accessType(), TransferControl::AccessType::NamedProxy);
+    EXPECT_TRUE(transfer.usesProxy());
     EXPECT_EQ(transfer.proxy(), QStringLiteral(":3128"));
-    EXPECT_EQ(transfer.remotePort(), 80);
 }
 
 TEST_F(StartUp, OperatorListFillsTheComboAndCodes)
@@ -124,12 +123,12 @@ TEST_F(StartUp, OperatorListFillsTheComboAndCodes)
     folder.write(QStringLiteral("op.dat"), "\"Telia, Sweden\",24001\r\n  Tele2 , 24007 \r\n\"AT&T, US\",310410\r\n");
     FakeTransfer transfer;
     MainWindow &w = open(&transfer);
-    auto *network = child<QComboBox>(QStringLiteral("cmbNetwork"));
+    auto *network = child<QComboBox>(QStringLiteral("operatorBox"));
     ASSERT_EQ(network->count(), 4);
     EXPECT_EQ(network->itemText(1), QStringLiteral("Telia, Sweden"));
     EXPECT_EQ(network->itemText(2), QStringLiteral("Tele2"));
     EXPECT_EQ(network->currentIndex(), 0);
-    EXPECT_EQ(w.OperatorCodes, QStringList({QString(), QStringLiteral("24001"), QStringLiteral("24007"),
+    EXPECT_EQ(w.operatorCodes, QStringList({QString(), QStringLiteral("24001"), QStringLiteral("24007"),
                                             QStringLiteral("310410")}));
 }
 
@@ -152,7 +151,7 @@ TEST_P(Placeholders, MarkerSignUpPageAndTimer3)
     folder.write(QStringLiteral("pelmora.ini"), "[Service]\r\nHost=sms.example\r\n");
     FakeTransfer transfer;
     MainWindow &w = open(&transfer);
-    EXPECT_EQ(w.settings().FirstRunMarker, QString::fromUtf8(c.marker));
+    EXPECT_EQ(w.settings().firstRunMarker, QString::fromUtf8(c.marker));
     if (c.signUp) {
         ASSERT_EQ(desktop.openedUrls.size(), 1);
         EXPECT_EQ(desktop.openedUrls[0].toString(QUrl::FullyEncoded),
@@ -160,7 +159,7 @@ TEST_P(Placeholders, MarkerSignUpPageAndTimer3)
     } else {
         EXPECT_TRUE(desktop.openedUrls.isEmpty());
     }
-    auto *timer3 = w.findChild<QTimer *>(QStringLiteral("Timer3"));
+    auto *timer3 = w.findChild<QTimer *>(QStringLiteral("firstRunTimer"));
     ASSERT_NE(timer3, nullptr);
     EXPECT_EQ(timer3->isActive(), QString::fromUtf8(c.marker) != QString());
     EXPECT_TRUE(timer3->isSingleShot());

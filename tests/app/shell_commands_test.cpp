@@ -35,7 +35,7 @@ protected:
         return w;
     }
 
-    QTabWidget *tabs() const { return child<QTabWidget>(QStringLiteral("SSTab1")); }
+    QTabWidget *tabs() const { return child<QTabWidget>(QStringLiteral("messageTabs")); }
     QPlainTextEdit *box(const char *name) const { return child<QPlainTextEdit>(QString::fromLatin1(name)); }
     QAction *action(const char *name) const { return child<QAction>(QString::fromLatin1(name)); }
 
@@ -48,7 +48,7 @@ protected:
     }
 
     // The menu computes its states when it opens.
-    void openEditMenu() const { emit child<QMenu>(QStringLiteral("MnuEdit"))->aboutToShow(); }
+    void openEditMenu() const { emit child<QMenu>(QStringLiteral("editMenu"))->aboutToShow(); }
 
     FakeTransfer m_transfer;
 };
@@ -59,8 +59,8 @@ TEST_F(ShellTest, SwitchingTabsFocusesTheBoxAndSelectsOnlyARecognisedPlaceholder
 {
     openWindow();
     showAndActivate();
-    QPlainTextEdit *message = box("txtMsg");
-    QPlainTextEdit *ringtone = box("txtRingtone");
+    QPlainTextEdit *message = box("messageEdit");
+    QPlainTextEdit *ringtone = box("ringtoneEdit");
 
     // The ringtone box still holds its first text: all of it is selected.
     tabs()->setCurrentIndex(1);
@@ -74,7 +74,7 @@ TEST_F(ShellTest, SwitchingTabsFocusesTheBoxAndSelectsOnlyARecognisedPlaceholder
 
     // The picture tab focuses "Choose Picture".
     tabs()->setCurrentIndex(2);
-    EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("cmdOpenPic"))->hasFocus());
+    EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("choosePictureButton"))->hasFocus());
 
     // The message box's first text ends in a line break, so it is not taken
     // for the placeholder: only the focus moves.
@@ -135,13 +135,13 @@ TEST_P(EditMenuStates, FollowSelectionAndClipboard)
 {
     const EditMenuCase &c = GetParam();
     openWindow();
-    QPlainTextEdit *target = box(c.tab == 1 ? "txtRingtone" : "txtMsg");
+    QPlainTextEdit *target = box(c.tab == 1 ? "ringtoneEdit" : "messageEdit");
     if (c.text)
         target->setPlainText(QString::fromUtf8(c.text));
     if (c.tab == 2) {
         // A selection in a box on another tab does not count.
-        select(box("txtMsg"), 0, 4);
-        select(box("txtRingtone"), 0, 4);
+        select(box("messageEdit"), 0, 4);
+        select(box("ringtoneEdit"), 0, 4);
     }
     tabs()->setCurrentIndex(c.tab);
     if (c.selectionStart >= 0)
@@ -155,9 +155,9 @@ TEST_P(EditMenuStates, FollowSelectionAndClipboard)
     }
 
     openEditMenu();
-    EXPECT_EQ(action("MnuCut")->isEnabled(), c.cut);
-    EXPECT_EQ(action("MnuCopy")->isEnabled(), c.cut);
-    EXPECT_EQ(action("MnuPaste")->isEnabled(), c.paste);
+    EXPECT_EQ(action("cutAction")->isEnabled(), c.cut);
+    EXPECT_EQ(action("copyAction")->isEnabled(), c.cut);
+    EXPECT_EQ(action("pasteAction")->isEnabled(), c.paste);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,17 +177,17 @@ TEST_F(ShellTest, EditMenuStatesFollowTheTabEachTimeItOpens)
 {
     openWindow();
     QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
-    select(box("txtMsg"), 0, 4);
+    select(box("messageEdit"), 0, 4);
     tabs()->setCurrentIndex(2);
     openEditMenu();
-    EXPECT_FALSE(action("MnuCut")->isEnabled());
-    EXPECT_FALSE(action("MnuPaste")->isEnabled());
+    EXPECT_FALSE(action("cutAction")->isEnabled());
+    EXPECT_FALSE(action("pasteAction")->isEnabled());
     tabs()->setCurrentIndex(0);
-    select(box("txtMsg"), 0, 4);
+    select(box("messageEdit"), 0, 4);
     openEditMenu();
-    EXPECT_TRUE(action("MnuCut")->isEnabled());
-    EXPECT_TRUE(action("MnuCopy")->isEnabled());
-    EXPECT_TRUE(action("MnuPaste")->isEnabled());
+    EXPECT_TRUE(action("cutAction")->isEnabled());
+    EXPECT_TRUE(action("copyAction")->isEnabled());
+    EXPECT_TRUE(action("pasteAction")->isEnabled());
 }
 
 // --- Cut, copy, paste ---------------------------------------------------------
@@ -195,11 +195,11 @@ TEST_F(ShellTest, EditMenuStatesFollowTheTabEachTimeItOpens)
 TEST_F(ShellTest, CutLeavesTheTextAroundAndTheCaretWhereTheSelectionWas)
 {
     openWindow();
-    QPlainTextEdit *message = box("txtMsg");
+    QPlainTextEdit *message = box("messageEdit");
     message->setPlainText(QStringLiteral("Hello big world"));
     select(message, 6, 10);
     openEditMenu();
-    action("MnuCut")->trigger();
+    action("cutAction")->trigger();
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Hello world"));
     EXPECT_EQ(message->textCursor().position(), 6);
     EXPECT_FALSE(message->textCursor().hasSelection());
@@ -209,11 +209,11 @@ TEST_F(ShellTest, CutLeavesTheTextAroundAndTheCaretWhereTheSelectionWas)
 TEST_F(ShellTest, CopyPutsLineBreaksOnTheClipboardAsLineBreaks)
 {
     openWindow();
-    QPlainTextEdit *message = box("txtMsg");
+    QPlainTextEdit *message = box("messageEdit");
     message->setPlainText(QStringLiteral("ab\ncd"));
     message->selectAll();
     openEditMenu();
-    action("MnuCopy")->trigger();
+    action("copyAction")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab\ncd"));
     EXPECT_EQ(message->toPlainText(), QStringLiteral("ab\ncd"));
 }
@@ -221,21 +221,21 @@ TEST_F(ShellTest, CopyPutsLineBreaksOnTheClipboardAsLineBreaks)
 TEST_F(ShellTest, PasteReplacesTheSelectedPlaceholderOrInsertsAtTheCaret)
 {
     openWindow();
-    QPlainTextEdit *ringtone = box("txtRingtone");
+    QPlainTextEdit *ringtone = box("ringtoneEdit");
     tabs()->setCurrentIndex(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("Beep:d=4,o=5,b=100:c,e,g"));
     openEditMenu();
-    action("MnuPaste")->trigger();
+    action("pasteAction")->trigger();
     EXPECT_EQ(ringtone->toPlainText(), QStringLiteral("Beep:d=4,o=5,b=100:c,e,g"));
     EXPECT_EQ(ringtone->textCursor().position(), 24);
 
     tabs()->setCurrentIndex(0);
-    QPlainTextEdit *message = box("txtMsg");
+    QPlainTextEdit *message = box("messageEdit");
     message->setPlainText(QStringLiteral("Hello world"));
     select(message, 6, 6);
     QGuiApplication::clipboard()->setText(QStringLiteral("big "));
     openEditMenu();
-    action("MnuPaste")->trigger();
+    action("pasteAction")->trigger();
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Hello big world"));
     EXPECT_EQ(message->textCursor().position(), 10);
 }
@@ -243,17 +243,17 @@ TEST_F(ShellTest, PasteReplacesTheSelectedPlaceholderOrInsertsAtTheCaret)
 TEST_F(ShellTest, EditCommandsAreInertOnThePictureTab)
 {
     openWindow();
-    QPlainTextEdit *message = box("txtMsg");
+    QPlainTextEdit *message = box("messageEdit");
     message->setPlainText(QStringLiteral("Hello world"));
     select(message, 0, 5);
     QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     tabs()->setCurrentIndex(2);
-    auto *edit = child<EditMenu>(QStringLiteral("editMenu"));
-    edit->MnuCut_Click();
-    edit->MnuCopy_Click();
-    edit->MnuPaste_Click();
+    auto *edit = child<EditMenu>(QStringLiteral("editCommands"));
+    edit->cut();
+    edit->copy();
+    edit->paste();
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Hello world"));
-    EXPECT_EQ(box("txtRingtone")->toPlainText(), kRingtonePlaceholderText);
+    EXPECT_EQ(box("ringtoneEdit")->toPlainText(), kRingtonePlaceholderText);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clip"));
 }
 
@@ -261,7 +261,7 @@ TEST_F(ShellTest, KeyboardShortcutsActOnceInTheBoxAndFromOtherControls)
 {
     openWindow();
     showAndActivate();
-    QPlainTextEdit *message = box("txtMsg");
+    QPlainTextEdit *message = box("messageEdit");
     message->setPlainText(QStringLiteral("Hello world"));
     message->setFocus();
     select(message, 0, 6);
@@ -275,7 +275,7 @@ TEST_F(ShellTest, KeyboardShortcutsActOnceInTheBoxAndFromOtherControls)
 
     // From a button of the tab, the menu's shortcut pastes into the tab's box
     // without the menu having been opened first.
-    auto *clear = child<QAbstractButton>(QStringLiteral("cmdClearMSG"));
+    auto *clear = child<QAbstractButton>(QStringLiteral("clearMessageButton"));
     message->moveCursor(QTextCursor::End);
     clear->setFocus();
     ASSERT_TRUE(clear->hasFocus());
@@ -296,12 +296,12 @@ const WebCommand kWebCommands[] = {
     {"cmdBuy_0", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
     {"cmdBuy_1", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
     {"cmdBuy_2", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
-    {"MnuHistory", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
-    {"cmdPicLib", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
-    {"MnuPicturelib", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
-    {"cmdRingLib", "ringlib/ring.asp?UID=%1&PW=%2&Ver=2.01"},
-    {"MnuRingtoneLib", "ringlib/ring.asp?UID=%1&PW=%2&Ver=2.01"},
-    {"MnuUpdate", "upgrade/upgrade.asp?UID=%1&PWD=%2&Ver=2.01"},
+    {"buyMessagesAction", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
+    {"pictureLibraryButton", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
+    {"pictureLibraryAction", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
+    {"ringtoneLibraryButton", "ringlib/ring.asp?UID=%1&PW=%2&Ver=2.01"},
+    {"ringtoneLibraryAction", "ringlib/ring.asp?UID=%1&PW=%2&Ver=2.01"},
+    {"updateAction", "upgrade/upgrade.asp?UID=%1&PWD=%2&Ver=2.01"},
 };
 
 struct AccountCase
@@ -326,8 +326,8 @@ TEST_P(WebPages, EveryCommandOpensItsPageWithTheAccountOfTheMoment)
     }
     MainWindow &w = openWindow();
     // Chosen in the preferences after start-up: applies at the next click.
-    w.settings().UseHttps = c.https;
-    action("MnuUpdate")->setEnabled(true);   // as after a newer version was announced
+    w.settings().useHttps = c.https;
+    action("updateAction")->setEnabled(true);   // as after a newer version was announced
 
     for (const WebCommand &command : kWebCommands) {
         desktop.openedUrls.clear();
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WebPages,
 TEST_F(ShellTest, UpdatePageStaysClosedWhileTheItemIsDisabled)
 {
     openWindow();
-    action("MnuUpdate")->trigger();
+    action("updateAction")->trigger();
     EXPECT_TRUE(desktop.openedUrls.isEmpty());
 }
 
@@ -366,7 +366,7 @@ TEST_F(ShellTest, HelpOpensTheGuideFromTheProgramsFolder)
 {
     folder.write(QStringLiteral("pelmora.html"), "<!DOCTYPE html><title>Guide</title>");
     MainWindow &w = openWindow();
-    for (const char *name : {"cmdHelp_0", "cmdHelp_1", "cmdHelp_2", "MnuHelp"}) {
+    for (const char *name : {"cmdHelp_0", "cmdHelp_1", "cmdHelp_2", "helpAction"}) {
         desktop.openedUrls.clear();
         QObject *control = w.findChild<QObject *>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
@@ -399,7 +399,7 @@ TEST_P(HelpFailures, ReportCantFindHelpfile)
     desktop.openSucceeds = c.viewerOpens;
     openWindow();
     child<QAbstractButton>(QStringLiteral("cmdHelp_1"))->click();
-    action("MnuHelp")->trigger();
+    action("helpAction")->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
     for (const ShownMessage &shown : prompter.messages) {
         EXPECT_EQ(shown.icon, MessageIcon::Critical);
@@ -421,8 +421,8 @@ TEST_F(ShellTest, AboutBoxShowsVersionAndContactsAndClosesOnOk)
     extraIni = "WebAddress=www.example.net\r\nEmail=help@example.net\r\n";
     openWindow();
     showAndActivate();
-    action("MnuAbout")->trigger();
-    QPointer<QDialog> about = window->findChild<QDialog *>(QStringLiteral("Form6"));
+    action("aboutAction")->trigger();
+    QPointer<QDialog> about = window->findChild<QDialog *>(QStringLiteral("aboutDialog"));
     ASSERT_FALSE(about.isNull());
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
@@ -431,18 +431,18 @@ TEST_F(ShellTest, AboutBoxShowsVersionAndContactsAndClosesOnOk)
         auto *found = about->findChild<QLabel *>(QString::fromLatin1(name));
         return found ? found->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
     };
-    EXPECT_EQ(label("lblProduct"), QStringLiteral("Pelmora"));
-    EXPECT_EQ(label("Label8"), QStringLiteral("Version 2.01"));
-    EXPECT_EQ(label("lblVisit"), QStringLiteral("For more information please visit: "));
-    EXPECT_EQ(label("lblWebAddress"), QStringLiteral("www.example.net"));
-    EXPECT_EQ(label("lblContact"), QStringLiteral("To contact us, please send email to:"));
-    EXPECT_EQ(label("lblEmail"), QStringLiteral("help@example.net"));
+    EXPECT_EQ(label("productLabel"), QStringLiteral("Pelmora"));
+    EXPECT_EQ(label("versionLabel"), QStringLiteral("Version 2.01"));
+    EXPECT_EQ(label("visitLabel"), QStringLiteral("For more information please visit: "));
+    EXPECT_EQ(label("webAddressLabel"), QStringLiteral("www.example.net"));
+    EXPECT_EQ(label("contactLabel"), QStringLiteral("To contact us, please send email to:"));
+    EXPECT_EQ(label("emailLabel"), QStringLiteral("help@example.net"));
 
     const QRect screen = about->screen()->availableGeometry();
     EXPECT_LE(std::abs(about->frameGeometry().center().x() - screen.center().x()), 2);
     EXPECT_LE(std::abs(about->frameGeometry().center().y() - screen.center().y()), 2);
 
-    auto *ok = about->findChild<QAbstractButton *>(QStringLiteral("Command1"));
+    auto *ok = about->findChild<QAbstractButton *>(QStringLiteral("aboutOkButton"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     ok->click();

@@ -7,11 +7,11 @@ namespace {
 
 TEST(BitStringTest, TwoComplementFormIsThirtyTwoCharactersMostSignificantFirst)
 {
-    EXPECT_EQ(ToBitString(5), QStringLiteral("00000000000000000000000000000101"));
-    EXPECT_EQ(ToBitString(-1), QString(32, u'1'));
-    EXPECT_EQ(ToBitString(-2), QString(31, u'1') + u'0');
-    EXPECT_EQ(ToBitString(QStringLiteral("12")), ToBitString(12));
-    EXPECT_TRUE(ToBitString(QStringLiteral("twelve")).isEmpty());
+    EXPECT_EQ(toBitString(5), QStringLiteral("00000000000000000000000000000101"));
+    EXPECT_EQ(toBitString(-1), QString(32, u'1'));
+    EXPECT_EQ(toBitString(-2), QString(31, u'1') + u'0');
+    EXPECT_EQ(toBitString(QStringLiteral("12")), toBitString(12));
+    EXPECT_TRUE(toBitString(QStringLiteral("twelve")).isEmpty());
     EXPECT_EQ(bitField(3, 4), QStringLiteral("0011"));
     EXPECT_EQ(bitField(0x1FF, 8), QStringLiteral("11111111"));
 }
@@ -33,11 +33,11 @@ TEST(BitStringTest, PaddingAndHex)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bits);
-        EXPECT_EQ(PadToOctet(QLatin1String(c.bits)), QLatin1String(c.padded));
-        EXPECT_EQ(BitsToHex(PadToOctet(QLatin1String(c.bits))), QLatin1String(c.hex));
+        EXPECT_EQ(padToOctet(QLatin1String(c.bits)), QLatin1String(c.padded));
+        EXPECT_EQ(bitsToHex(padToOctet(QLatin1String(c.bits))), QLatin1String(c.hex));
     }
     // A rest shorter than an octet is not turned into hex.
-    EXPECT_EQ(BitsToHex(QStringLiteral("111111111")), QStringLiteral("FF"));
+    EXPECT_EQ(bitsToHex(QStringLiteral("111111111")), QStringLiteral("FF"));
 }
 
 } // namespace

@@ -87,9 +87,9 @@ TEST(Settings, OnlyExactlyOneSwitchesHttpsOn)
         TempFolder folder;
         folder.write(QStringLiteral("pelmora.ini"), QByteArray("[TCP]\r\nHTTPS=") + value + "\r\n");
         pelmora::SettingsState settings;
-        settings.AppFolder = folder.path();
+        settings.appFolder = folder.path();
         pelmora::loadSettings(settings);
-        EXPECT_EQ(settings.UseHttps, https) << value;
+        EXPECT_EQ(settings.useHttps, https) << value;
     }
 }
 
@@ -97,19 +97,19 @@ TEST(Settings, DefaultsWithoutFileAndOrderedWrites)
 {
     TempFolder folder;
     pelmora::SettingsState settings;
-    settings.AppFolder = folder.path();
+    settings.appFolder = folder.path();
     pelmora::loadSettings(settings);
-    EXPECT_EQ(settings.ProxyAdress, QString());
-    EXPECT_EQ(settings.ProxyPort, QStringLiteral("80"));
-    EXPECT_EQ(settings.Proxy, QStringLiteral("0"));
-    EXPECT_EQ(settings.Sendernumber, QStringLiteral("0000000000"));
-    EXPECT_FALSE(settings.UseHttps);
+    EXPECT_EQ(settings.proxyAddress, QString());
+    EXPECT_EQ(settings.proxyPort, QStringLiteral("80"));
+    EXPECT_FALSE(settings.useProxy);
+    EXPECT_EQ(settings.sender, QStringLiteral("0000000000"));
+    EXPECT_FALSE(settings.useHttps);
 
-    settings.UseHttps = true;
-    settings.Sendernumber = QStringLiteral("Anna");
-    settings.ProxyAdress = QStringLiteral("proxy.local");
-    settings.ProxyPort = QStringLiteral("3128");
-    settings.Proxy = QStringLiteral("1");
+    settings.useHttps = true;
+    settings.sender = QStringLiteral("Anna");
+    settings.proxyAddress = QStringLiteral("proxy.local");
+    settings.proxyPort = QStringLiteral("3128");
+    settings.useProxy = true;
     pelmora::saveSettings(settings);
     EXPECT_EQ(folder.read(QStringLiteral("pelmora.ini")),
               QByteArray("[TCP]\r\nHTTPS=1\r\nProxyAdress=proxy.local\r\nProxyPort=3128\r\nProxy=1\r\n"
@@ -121,12 +121,12 @@ TEST(Settings, ServiceSectionIsReadWithDefaults)
     TempFolder folder;
     folder.write(QStringLiteral("pelmora.ini"), "[service]\r\nhost=127.0.0.1\r\nHttpPort=8080\r\nHttpsPort=oops\r\n");
     pelmora::SettingsState settings;
-    settings.AppFolder = folder.path();
+    settings.appFolder = folder.path();
     const pelmora::ServiceConfig service = pelmora::loadServiceConfig(settings);
-    EXPECT_EQ(service.Host, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(service.HttpPort, 8080);
-    EXPECT_EQ(service.HttpsPort, 443);
-    EXPECT_EQ(service.SiteName, pelmora::ServiceConfig().SiteName);
+    EXPECT_EQ(service.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(service.httpPort, 8080);
+    EXPECT_EQ(service.httpsPort, 443);
+    EXPECT_EQ(service.siteName, pelmora::ServiceConfig().siteName);
     EXPECT_EQ(service.messagePageUrl(), QStringLiteral("http://127.0.0.1/sms/sms.asp"));
 }
 

@@ -24,15 +24,15 @@ TEST(LogoFile, StandardNolAndNggGiveTheSamePicture)
 {
     // slope.nol and slope.ngg hold a zero header byte after the marker;
     // slope_marked.NOL holds "S" there.
-    EXPECT_EQ(FixaBildNol(picturePath("slope.nol")), kSlope);
-    EXPECT_EQ(FixaBildNgg(picturePath("slope.ngg")), kSlope);
-    EXPECT_EQ(FixaBildNol(picturePath("slope_marked.NOL")), kSlope);
+    EXPECT_EQ(readNolFile(picturePath("slope.nol")), kSlope);
+    EXPECT_EQ(readNggFile(picturePath("slope.ngg")), kSlope);
+    EXPECT_EQ(readNolFile(picturePath("slope_marked.NOL")), kSlope);
 }
 
 TEST(LogoFile, AFileThatCannotBeOpenedGivesNothing)
 {
-    EXPECT_FALSE(FixaBildNol(picturePath("no_such.nol")));
-    EXPECT_FALSE(FixaBildNgg(picturePath("no_such.ngg")));
+    EXPECT_FALSE(readNolFile(picturePath("no_such.nol")));
+    EXPECT_FALSE(readNggFile(picturePath("no_such.ngg")));
 }
 
 struct LogoCase
@@ -51,7 +51,7 @@ TEST_P(LogoFileBytesTest, ReadsPixelCharacters)
     const LogoCase &c = GetParam();
     test::TempFolder folder;
     folder.write(QStringLiteral("logo.ngg"), c.bytes);
-    EXPECT_EQ(FixaBildNgg(folder.file(QStringLiteral("logo.ngg"))), c.bits);
+    EXPECT_EQ(readNggFile(folder.file(QStringLiteral("logo.ngg"))), c.bits);
     EXPECT_EQ(pictureBitsFromLogoFile(c.bytes), c.bits);
 }
 

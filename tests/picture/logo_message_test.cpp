@@ -10,7 +10,7 @@ using namespace pelmora;
 
 namespace {
 
-TEST(KollaNatKod, SwapsTheNibblesOfCountryAndNetworkCode)
+TEST(operatorCodeField, SwapsTheNibblesOfCountryAndNetworkCode)
 {
     struct Case
     {
@@ -27,7 +27,7 @@ TEST(KollaNatKod, SwapsTheNibblesOfCountryAndNetworkCode)
         {"", "F"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KollaNatKod(QString::fromLatin1(c.code)), QString::fromLatin1(c.sent)) << c.code;
+        EXPECT_EQ(operatorCodeField(QString::fromLatin1(c.code)), QString::fromLatin1(c.sent)) << c.code;
 }
 
 TEST(LogoMessage, OperatorLogoField)
@@ -62,9 +62,9 @@ TEST(LogoMessage, RequestKeepsTheDoubleZeroOfTheRecipient)
 {
     ServiceConfig service;
     SettingsState settings;
-    settings.UserId = QStringLiteral("demo");
-    settings.UserPin = QStringLiteral("1234");
-    settings.Sendernumber = QStringLiteral("+46 (70) 1");
+    settings.userId = QStringLiteral("demo");
+    settings.userPin = QStringLiteral("1234");
+    settings.sender = QStringLiteral("+46 (70) 1");
     const ServiceRequest request = BuildLogoRequest(service, settings, QStringLiteral("0046 70-123"),
                                                     LogoKind::OperatorLogo, test::bitsWhere(14, test::slope),
                                                     QStringLiteral("24001"));
@@ -72,7 +72,7 @@ TEST(LogoMessage, RequestKeepsTheDoubleZeroOfTheRecipient)
     EXPECT_EQ(request.body, QStringLiteral("N=004670123&UID=demo&O=46701&PW=1234&VER=2.01&M=|010706050415820000|"
                                            "42F01000480E01")
                                 + test::kSlopeHex);
-    EXPECT_EQ(settings.Sendernumber, QStringLiteral("46701"));
+    EXPECT_EQ(settings.sender, QStringLiteral("46701"));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(OperatorList, NamesAndCodesIndexForIndex)
         QStringLiteral("\"Telia, Sweden\",24001\r\n  Plain Net , 31026\r\n\"AT&T, USA\",\"310410\"\r\n"));
     EXPECT_EQ(list.names, (QStringList{QStringLiteral("Choose operator..."), QStringLiteral("Telia, Sweden"),
                                       QStringLiteral("Plain Net"), QStringLiteral("AT&T, USA")}));
-    EXPECT_EQ(list.OperatorCodes,
+    EXPECT_EQ(list.operatorCodes,
               (QStringList{QString(), QStringLiteral("24001"), QStringLiteral("31026"), QStringLiteral("310410")}));
 }
 
@@ -22,18 +22,18 @@ TEST(OperatorList, AMissingFileLeavesOnlyTheFirstItem)
     test::TempFolder folder;
     const OperatorList list = readOperatorList(folder.file(QStringLiteral("op.dat")));
     EXPECT_EQ(list.names, QStringList{QStringLiteral("Choose operator...")});
-    EXPECT_EQ(list.OperatorCodes, QStringList{QString()});
+    EXPECT_EQ(list.operatorCodes, QStringList{QString()});
 }
 
 TEST(OperatorList, TheShippedFileReads)
 {
     const OperatorList list = readOperatorList(QStringLiteral(PELMORA_SOURCE_DIR "/data/op.dat"));
     ASSERT_GT(list.names.size(), 1);
-    EXPECT_EQ(list.names.size(), list.OperatorCodes.size());
+    EXPECT_EQ(list.names.size(), list.operatorCodes.size());
     EXPECT_EQ(list.names.at(1), QStringLiteral("Telia, Sweden"));
-    EXPECT_EQ(list.OperatorCodes.at(1), QStringLiteral("24001"));
-    for (int i = 1; i < list.OperatorCodes.size(); ++i) {
-        const QString &code = list.OperatorCodes.at(i);
+    EXPECT_EQ(list.operatorCodes.at(1), QStringLiteral("24001"));
+    for (int i = 1; i < list.operatorCodes.size(); ++i) {
+        const QString &code = list.operatorCodes.at(i);
         EXPECT_TRUE(code.size() == 5 || code.size() == 6) << code.toStdString();
     }
 }

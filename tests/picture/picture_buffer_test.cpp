@@ -29,7 +29,7 @@ class KollaSuffixTest : public ::testing::TestWithParam<SuffixCase>
 TEST_P(KollaSuffixTest, TakesTheLastDotAndAtMostThreeMore)
 {
     const SuffixCase &c = GetParam();
-    EXPECT_EQ(KollaSuffix(QString::fromUtf8(c.path)), QString::fromUtf8(c.suffix));
+    EXPECT_EQ(fileSuffix(QString::fromUtf8(c.path)), QString::fromUtf8(c.suffix));
     EXPECT_EQ(pictureFileTypeOf(QString::fromUtf8(c.path)), c.type);
 }
 
@@ -88,24 +88,24 @@ TEST(LoadPictureFile, AcceptsTheExtensionInAnyLetterCase)
 TEST(LoadPictureFile, AFailedLoadKeepsTheBuffer)
 {
     PictureBuffer buffer;
-    buffer.PictureBits = QString(1008, u'1');
+    buffer.bits = QString(1008, u'1');
     buffer.PictureKind = QStringLiteral("Bild");
-    buffer.PictureMessageText = QStringLiteral("Hi");
+    buffer.messageText = QStringLiteral("Hi");
 
     for (const char *name : {"not_a_picture.gif", "missing.nol", "slope.txt"}) {
         const PictureLoad load = loadPictureFile(test::picturePath(name));
         EXPECT_FALSE(load.loaded()) << name;
         applyPictureLoad(buffer, load);
-        EXPECT_EQ(buffer.PictureBits, QString(1008, u'1')) << name;
+        EXPECT_EQ(buffer.bits, QString(1008, u'1')) << name;
     }
 
     applyPictureLoad(buffer, loadPictureFile(test::picturePath("row1_72x15.gif")));
-    EXPECT_EQ(buffer.PictureBits.size(), 2016);
+    EXPECT_EQ(buffer.bits.size(), 2016);
     EXPECT_EQ(buffer.PictureKind, QStringLiteral("PicMess"));
-    EXPECT_EQ(buffer.PictureMessageText, QStringLiteral("Hi"));
+    EXPECT_EQ(buffer.messageText, QStringLiteral("Hi"));
 
     applyPictureLoad(buffer, loadPictureFile(test::picturePath("slope.ngg")));
-    EXPECT_EQ(buffer.PictureBits, test::bitsWhere(14, test::slope));
+    EXPECT_EQ(buffer.bits, test::bitsWhere(14, test::slope));
     EXPECT_EQ(buffer.PictureKind, QStringLiteral("Bild"));
 }
 

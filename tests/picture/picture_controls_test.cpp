@@ -9,14 +9,14 @@ namespace {
 TEST(PictureControls, NothingCanBeSentAtStartUp)
 {
     const PictureControls c = initialPictureControls();
-    EXPECT_FALSE(c.optOperatorEnabled);
-    EXPECT_FALSE(c.OptGroupgraphicEnabled);
-    EXPECT_FALSE(c.OptPicMessEnabled);
+    EXPECT_FALSE(c.operatorLogoEnabled);
+    EXPECT_FALSE(c.groupGraphicEnabled);
+    EXPECT_FALSE(c.pictureMessageEnabled);
     EXPECT_EQ(c.selected, PictureSendKind::OperatorLogo);
-    EXPECT_FALSE(c.cmbNetworkEnabled);
-    EXPECT_FALSE(c.cmdPMtextVisible);
-    EXPECT_FALSE(c.Picture2Visible);
-    EXPECT_FALSE(c.cmdSendPicEnabled);
+    EXPECT_FALSE(c.operatorBoxEnabled);
+    EXPECT_FALSE(c.pictureTextButtonVisible);
+    EXPECT_FALSE(c.previewVisible);
+    EXPECT_FALSE(c.sendEnabled);
 }
 
 TEST(PictureControls, EachOptionSetsTheOperatorComboAndTextButton)
@@ -36,23 +36,23 @@ TEST(PictureControls, EachOptionSetsTheOperatorComboAndTextButton)
     for (const Case &c : cases) {
         const PictureControls after = controlsForOption(loaded, c.option);
         EXPECT_EQ(after.selected, c.option);
-        EXPECT_EQ(after.cmbNetworkEnabled, c.network);
-        EXPECT_EQ(after.cmdPMtextVisible, c.textButton);
-        EXPECT_TRUE(after.cmdSendPicEnabled);
+        EXPECT_EQ(after.operatorBoxEnabled, c.network);
+        EXPECT_EQ(after.pictureTextButtonVisible, c.textButton);
+        EXPECT_TRUE(after.sendEnabled);
     }
 }
 
 TEST(PictureControls, ASmallPictureEnablesAllThreeKinds)
 {
     const PictureControls c = controlsAfterLoad(initialPictureControls(), 14);
-    EXPECT_TRUE(c.optOperatorEnabled);
-    EXPECT_TRUE(c.OptGroupgraphicEnabled);
-    EXPECT_TRUE(c.OptPicMessEnabled);
+    EXPECT_TRUE(c.operatorLogoEnabled);
+    EXPECT_TRUE(c.groupGraphicEnabled);
+    EXPECT_TRUE(c.pictureMessageEnabled);
     EXPECT_EQ(c.selected, PictureSendKind::OperatorLogo);
-    EXPECT_TRUE(c.cmbNetworkEnabled);
-    EXPECT_FALSE(c.cmdPMtextVisible);
-    EXPECT_TRUE(c.Picture2Visible);
-    EXPECT_TRUE(c.cmdSendPicEnabled);
+    EXPECT_TRUE(c.operatorBoxEnabled);
+    EXPECT_FALSE(c.pictureTextButtonVisible);
+    EXPECT_TRUE(c.previewVisible);
+    EXPECT_TRUE(c.sendEnabled);
 
     // The selection survives a new small picture.
     const PictureControls group = controlsForOption(c, PictureSendKind::GroupGraphic);
@@ -62,23 +62,23 @@ TEST(PictureControls, ASmallPictureEnablesAllThreeKinds)
 TEST(PictureControls, ALargePictureAllowsOnlyAPictureMessage)
 {
     const PictureControls large = controlsAfterLoad(initialPictureControls(), 28);
-    EXPECT_FALSE(large.optOperatorEnabled);
-    EXPECT_FALSE(large.OptGroupgraphicEnabled);
-    EXPECT_TRUE(large.OptPicMessEnabled);
+    EXPECT_FALSE(large.operatorLogoEnabled);
+    EXPECT_FALSE(large.groupGraphicEnabled);
+    EXPECT_TRUE(large.pictureMessageEnabled);
     EXPECT_EQ(large.selected, PictureSendKind::PictureMessage);
-    EXPECT_FALSE(large.cmbNetworkEnabled);
-    EXPECT_TRUE(large.cmdPMtextVisible);
-    EXPECT_TRUE(large.Picture2Visible);
-    EXPECT_TRUE(large.cmdSendPicEnabled);
+    EXPECT_FALSE(large.operatorBoxEnabled);
+    EXPECT_TRUE(large.pictureTextButtonVisible);
+    EXPECT_TRUE(large.previewVisible);
+    EXPECT_TRUE(large.sendEnabled);
 
     // A small picture afterwards enables the two others again; Picture
     // Message stays selected.
     const PictureControls small = controlsAfterLoad(large, 14);
-    EXPECT_TRUE(small.optOperatorEnabled);
-    EXPECT_TRUE(small.OptGroupgraphicEnabled);
+    EXPECT_TRUE(small.operatorLogoEnabled);
+    EXPECT_TRUE(small.groupGraphicEnabled);
     EXPECT_EQ(small.selected, PictureSendKind::PictureMessage);
-    EXPECT_FALSE(small.cmbNetworkEnabled);
-    EXPECT_TRUE(small.cmdPMtextVisible);
+    EXPECT_FALSE(small.operatorBoxEnabled);
+    EXPECT_TRUE(small.pictureTextButtonVisible);
 }
 
 } // namespace

@@ -98,9 +98,9 @@ TEST(PictureMessage, RequestDropsTheDoubleZeroOfTheRecipient)
 {
     ServiceConfig service;
     SettingsState settings;
-    settings.UserId = QStringLiteral("demo");
-    settings.UserPin = QStringLiteral("1234");
-    settings.Sendernumber = QStringLiteral("x");
+    settings.userId = QStringLiteral("demo");
+    settings.userPin = QStringLiteral("1234");
+    settings.sender = QStringLiteral("x");
     PictureMessage message;
     message.parts = {QStringLiteral("AA"), QStringLiteral("BB"), QStringLiteral("CC")};
     message.reference = 0x2A;

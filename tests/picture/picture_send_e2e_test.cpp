@@ -62,18 +62,18 @@ protected:
     {
         prompter.files = {fixture(name)};
         prompter.answers = {answer};
-        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdOpenPic")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("choosePictureButton")), Qt::LeftButton);
     }
 
     // Sends and waits until the window is idle again.
     void sendAndWait()
     {
-        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSendPic")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("sendPictureButton")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral(" Idle")); }, 20000))
             << statuses.join(u'|').toStdString();
         EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(child<QPushButton>(QStringLiteral("cmdSendPic"))->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(QStringLiteral("sendPictureButton"))->isEnabled());
         EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_2"))->isEnabled());
     }
 
@@ -91,7 +91,7 @@ protected:
 TEST_F(PictureThroughGateway, AnOperatorLogoArrivesForTheChosenNetwork)
 {
     load("diagonals_80x14.gif");
-    child<QComboBox>(QStringLiteral("cmbNetwork"))->setCurrentIndex(2);
+    child<QComboBox>(QStringLiteral("operatorBox"))->setCurrentIndex(2);
     sendAndWait();
     EXPECT_EQ(statuses, QStringList({QStringLiteral(" Connecting..."), QStringLiteral(" Sending picture..."),
                                      QStringLiteral(" Picture sent to phone"), QStringLiteral(" Idle")}));
@@ -110,7 +110,7 @@ TEST_F(PictureThroughGateway, AnOperatorLogoArrivesForTheChosenNetwork)
 TEST_F(PictureThroughGateway, ACallerGroupGraphicArrives)
 {
     load("slope.nol");
-    QTest::mouseClick(child<QRadioButton>(QStringLiteral("OptGroupgraphic")), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>(QStringLiteral("groupGraphicOption")), Qt::LeftButton);
     sendAndWait();
     EXPECT_EQ(statuses, QStringList({QStringLiteral(" Connecting..."), QStringLiteral(" Sending picture..."),
                                      QStringLiteral(" Picture sent to phone"), QStringLiteral(" Idle")}));
@@ -132,10 +132,10 @@ TEST_F(PictureThroughGateway, AThreePartPictureMessageArrivesWithItsText)
     ASSERT_TRUE(dialog->isVisible());
     const QString text = QStringLiteral("Caf\u00E9 at 8?");
     // Typed up to the accent, which key clicks cannot type.
-    auto *box = dialog->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *box = dialog->findChild<QPlainTextEdit *>(QStringLiteral("pictureTextEdit"));
     QTest::keyClicks(box, QStringLiteral("Caf"));
     box->insertPlainText(text.mid(3));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->pictureTab()->textDialog(); }, 2000));
 
     sendAndWait();
@@ -158,7 +158,7 @@ TEST_F(PictureThroughGateway, AThreePartPictureMessageArrivesWithItsText)
 TEST_F(PictureThroughGateway, ASmallPictureAsPictureMessageArrivesCentred)
 {
     load("black_40x10.bmp");
-    QTest::mouseClick(child<QRadioButton>(QStringLiteral("OptPicMess")), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>(QStringLiteral("pictureMessageOption")), Qt::LeftButton);
     sendAndWait();
 
     const QJsonObject entry = onlyEntry();

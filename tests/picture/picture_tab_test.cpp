@@ -51,14 +51,14 @@ protected:
         folder.write(QStringLiteral("phone.dat"), "Home | 1 714 5551234\r\n");
         open(&transfer);
         tab = window->pictureTab();
-        logo = child<QRadioButton>(QStringLiteral("optOperator"));
-        group = child<QRadioButton>(QStringLiteral("OptGroupgraphic"));
-        message = child<QRadioButton>(QStringLiteral("OptPicMess"));
-        network = child<QComboBox>(QStringLiteral("cmbNetwork"));
-        openPic = child<QPushButton>(QStringLiteral("cmdOpenPic"));
-        textButton = child<QPushButton>(QStringLiteral("cmdPMtext"));
-        preview = child<QLabel>(QStringLiteral("Picture2"));
-        send = child<QPushButton>(QStringLiteral("cmdSendPic"));
+        logo = child<QRadioButton>(QStringLiteral("operatorLogoOption"));
+        group = child<QRadioButton>(QStringLiteral("groupGraphicOption"));
+        message = child<QRadioButton>(QStringLiteral("pictureMessageOption"));
+        network = child<QComboBox>(QStringLiteral("operatorBox"));
+        openPic = child<QPushButton>(QStringLiteral("choosePictureButton"));
+        textButton = child<QPushButton>(QStringLiteral("pictureTextButton"));
+        preview = child<QLabel>(QStringLiteral("picturePreview"));
+        send = child<QPushButton>(QStringLiteral("sendPictureButton"));
         cancel = child<QPushButton>(QStringLiteral("cmdCancel_2"));
         recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_2"));
     }
@@ -80,7 +80,7 @@ protected:
     PictureTextDialog *dialog() const
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == u"frmPMtext" && w->isVisible())
+            if (w->objectName() == u"pictureTextDialog" && w->isVisible())
                 return qobject_cast<PictureTextDialog *>(w);
         }
         return nullptr;
@@ -100,8 +100,8 @@ protected:
         QTest::mouseClick(textButton, Qt::LeftButton);
         PictureTextDialog *d = dialog();
         ASSERT_NE(d, nullptr);
-        in<QPlainTextEdit>(d, "Text1")->setPlainText(text);
-        QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        in<QPlainTextEdit>(d, "pictureTextEdit")->setPlainText(text);
+        QTest::mouseClick(in<QPushButton>(d, "okButton"), Qt::LeftButton);
         ASSERT_EQ(dialog(), nullptr);
     }
 
@@ -149,17 +149,17 @@ TEST_F(PictureTabTest, TheDialogStartsInTheRememberedFolderAndCancelChangesNothi
     ASSERT_EQ(prompter.fileDialogs.size(), 1);
     EXPECT_EQ(prompter.fileDialogs[0].title, QStringLiteral("Open file:"));
     EXPECT_EQ(prompter.fileDialogs[0].folder, folder.path());
-    EXPECT_EQ(window->LastOpenFolder, folder.path());
+    EXPECT_EQ(window->lastOpenFolder, folder.path());
     EXPECT_EQ(state(), QStringLiteral("=logo"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     load(fixture("black_40x10.bmp"));
-    EXPECT_EQ(window->LastOpenFolder, QStringLiteral(PELMORA_FIXTURES_DIR "/picture/"));
+    EXPECT_EQ(window->lastOpenFolder, QStringLiteral(PELMORA_FIXTURES_DIR "/picture/"));
     const PictureBuffer before = tab->buffer();
     load(QString());
     ASSERT_EQ(prompter.fileDialogs.size(), 3);
     EXPECT_EQ(prompter.fileDialogs[2].folder, QStringLiteral(PELMORA_FIXTURES_DIR "/picture/"));
-    EXPECT_EQ(tab->buffer().PictureBits, before.PictureBits);
+    EXPECT_EQ(tab->buffer().bits, before.bits);
     EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
 }
 
@@ -190,10 +190,10 @@ TEST_F(PictureTabTest, ASmallPictureAllowsEveryKind)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
     EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("Bild"));
-    ASSERT_EQ(tab->buffer().PictureBits.size(), 1008);
+    ASSERT_EQ(tab->buffer().bits.size(), 1008);
     // (x + 2y) mod 7 = 0 is black: (0, 0), (7, 0), (5, 1) ...
-    EXPECT_TRUE(tab->buffer().PictureBits.startsWith(QStringLiteral("10000001")));
-    EXPECT_EQ(tab->buffer().PictureBits.mid(72, 8), QStringLiteral("00000100"));
+    EXPECT_TRUE(tab->buffer().bits.startsWith(QStringLiteral("10000001")));
+    EXPECT_EQ(tab->buffer().bits.mid(72, 8), QStringLiteral("00000100"));
 
     // The preview: one pixel per bit over the phone's display, 9 across.
     EXPECT_EQ(preview->geometry(), QRect(9, preview->geometry().top(), 72, 14));
@@ -203,7 +203,7 @@ TEST_F(PictureTabTest, ASmallPictureAllowsEveryKind)
     EXPECT_EQ(shown.pixel(1, 0), kDisplay);
     EXPECT_EQ(shown.pixel(5, 1), qRgb(0, 0, 0));
     // The display colour around the preview is the one unset pixels take.
-    const QImage phone = child<QLabel>(QStringLiteral("Picture3"))->pixmap().toImage();
+    const QImage phone = child<QLabel>(QStringLiteral("picturePhone"))->pixmap().toImage();
     EXPECT_EQ(phone.pixel(70, 70), kDisplay);
     EXPECT_EQ(phone.pixel(preview->geometry().topLeft() - QPoint(1, 1)), kDisplay);
 }
@@ -212,11 +212,11 @@ TEST_F(PictureTabTest, LogoFilesAreSmallPictures)
 {
     load(fixture("slope_marked.NOL"));
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(tab->buffer().PictureBits, loadPictureFile(fixture("slope_marked.NOL")).bits);
+    EXPECT_EQ(tab->buffer().bits, loadPictureFile(fixture("slope_marked.NOL")).bits);
     EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
     QTest::mouseClick(group, Qt::LeftButton);
     load(fixture("slope.ngg"));
-    EXPECT_EQ(tab->buffer().PictureBits, loadPictureFile(fixture("slope.ngg")).bits);
+    EXPECT_EQ(tab->buffer().bits, loadPictureFile(fixture("slope.ngg")).bits);
     EXPECT_EQ(state(), QStringLiteral("logo group message preview send =group"));
 }
 
@@ -259,17 +259,17 @@ TEST_P(LargePicture, AsksWhetherToAddText)
 
     EXPECT_EQ(state(), QStringLiteral("message text preview send =message"));
     EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("PicMess"));
-    EXPECT_EQ(tab->buffer().PictureBits.size(), 2016);
+    EXPECT_EQ(tab->buffer().bits.size(), 2016);
     EXPECT_EQ(preview->pixmap().size(), QSize(72, 28));
-    EXPECT_EQ(tab->buffer().PictureMessageText, c.textAfter);
+    EXPECT_EQ(tab->buffer().messageText, c.textAfter);
 
     PictureTextDialog *d = dialog();
     EXPECT_EQ(d != nullptr, c.dialogShown);
     if (d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Message text"));
         EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(in<QPlainTextEdit>(d, "Text1")->toPlainText(), QStringLiteral("Earlier"));
-        EXPECT_EQ(in<QLabel>(d, "Label2")->text(), QStringLiteral("7 character (max 120)"));
+        EXPECT_EQ(in<QPlainTextEdit>(d, "pictureTextEdit")->toPlainText(), QStringLiteral("Earlier"));
+        EXPECT_EQ(in<QLabel>(d, "pictureTextCounter")->text(), QStringLiteral("7 character (max 120)"));
     }
 }
 
@@ -282,14 +282,14 @@ TEST_F(PictureTabTest, ASmallPictureAfterALargeOneKeepsTheSelectionAndTheText)
 {
     load(fixture("row1_72x15.gif"), MessageAnswer::Yes);
     ASSERT_NE(dialog(), nullptr);
-    in<QPlainTextEdit>(dialog(), "Text1")->setPlainText(QStringLiteral("Hello"));
-    QTest::mouseClick(in<QPushButton>(dialog(), "cmdOK"), Qt::LeftButton);
+    in<QPlainTextEdit>(dialog(), "pictureTextEdit")->setPlainText(QStringLiteral("Hello"));
+    QTest::mouseClick(in<QPushButton>(dialog(), "okButton"), Qt::LeftButton);
 
     load(fixture("black_40x10.bmp"));
     EXPECT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(state(), QStringLiteral("logo group message text preview send =message"));
     EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("Bild"));
-    EXPECT_EQ(tab->buffer().PictureMessageText, QStringLiteral("Hello"));
+    EXPECT_EQ(tab->buffer().messageText, QStringLiteral("Hello"));
     EXPECT_EQ(preview->pixmap().size(), QSize(72, 14));
 }
 
@@ -324,8 +324,8 @@ TEST_F(PictureTabTest, AnUnknownExtensionIsRefusedAndTheBufferKept)
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("unknown fileformat"));
         EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Not a valid file"));
-        EXPECT_EQ(window->LastOpenFolder, elsewhere.path());
-        EXPECT_EQ(tab->buffer().PictureBits, before.PictureBits);
+        EXPECT_EQ(window->lastOpenFolder, elsewhere.path());
+        EXPECT_EQ(tab->buffer().bits, before.bits);
         EXPECT_EQ(tab->buffer().PictureKind, before.PictureKind);
         EXPECT_EQ(preview->pixmap().toImage(), shown);
         EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
@@ -348,7 +348,7 @@ TEST_F(PictureTabTest, AnUnreadableFileIsReportedAndTheBufferKept)
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
         EXPECT_EQ(prompter.messages[0].title, QString::fromLatin1(picturetext::kUnreadableTitle));
         EXPECT_EQ(prompter.messages[0].text, QString::fromLatin1(picturetext::kUnreadableText));
-        EXPECT_EQ(tab->buffer().PictureBits, before.PictureBits);
+        EXPECT_EQ(tab->buffer().bits, before.bits);
         EXPECT_EQ(tab->buffer().PictureKind, before.PictureKind);
         EXPECT_EQ(preview->pixmap().toImage(), shown);
         EXPECT_EQ(state(), QStringLiteral("logo group message preview send =group"));
@@ -362,8 +362,8 @@ TEST_F(PictureTabTest, TheTextDialogHoldsAtMost120Characters)
     QTest::mouseClick(textButton, Qt::LeftButton);
     PictureTextDialog *d = dialog();
     ASSERT_NE(d, nullptr);
-    auto *text = in<QPlainTextEdit>(d, "Text1");
-    auto *counter = in<QLabel>(d, "Label2");
+    auto *text = in<QPlainTextEdit>(d, "pictureTextEdit");
+    auto *counter = in<QLabel>(d, "pictureTextCounter");
     EXPECT_EQ(counter->text(), QStringLiteral("0 character (max 120)"));
 
     QTest::keyClicks(text, QStringLiteral("Hello"));
@@ -389,10 +389,10 @@ TEST_F(PictureTabTest, TheTextDialogHoldsAtMost120Characters)
     text->paste();
     EXPECT_EQ(text->toPlainText(), QString(100, u'a') + QString(20, u'b'));
     EXPECT_EQ(counter->text(), QStringLiteral("120 character (max 120)"));
-    EXPECT_EQ(tab->buffer().PictureMessageText, QString());
+    EXPECT_EQ(tab->buffer().messageText, QString());
 
-    QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
-    EXPECT_EQ(tab->buffer().PictureMessageText, QString(100, u'a') + QString(20, u'b'));
+    QTest::mouseClick(in<QPushButton>(d, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(tab->buffer().messageText, QString(100, u'a') + QString(20, u'b'));
     EXPECT_EQ(dialog(), nullptr);
 }
 
@@ -403,11 +403,11 @@ TEST_F(PictureTabTest, ALineBreakInTheTextIsCrLfAndCountsTwo)
     QTest::mouseClick(textButton, Qt::LeftButton);
     PictureTextDialog *d = dialog();
     ASSERT_NE(d, nullptr);
-    auto *text = in<QPlainTextEdit>(d, "Text1");
+    auto *text = in<QPlainTextEdit>(d, "pictureTextEdit");
     QTest::keyClicks(text, QStringLiteral("Hi"));
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, QStringLiteral("there"));
-    EXPECT_EQ(in<QLabel>(d, "Label2")->text(), QStringLiteral("9 character (max 120)"));
+    EXPECT_EQ(in<QLabel>(d, "pictureTextCounter")->text(), QStringLiteral("9 character (max 120)"));
 
     // 118 characters and a line break fill the box; nothing more fits.
     text->setPlainText(QString(118, u'a'));
@@ -415,14 +415,14 @@ TEST_F(PictureTabTest, ALineBreakInTheTextIsCrLfAndCountsTwo)
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, QStringLiteral("b"));
     EXPECT_EQ(text->toPlainText(), QString(118, u'a') + u'\n');
-    EXPECT_EQ(in<QLabel>(d, "Label2")->text(), QStringLiteral("120 character (max 120)"));
-    QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
-    EXPECT_EQ(tab->buffer().PictureMessageText, QString(118, u'a') + QStringLiteral("\r\n"));
+    EXPECT_EQ(in<QLabel>(d, "pictureTextCounter")->text(), QStringLiteral("120 character (max 120)"));
+    QTest::mouseClick(in<QPushButton>(d, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(tab->buffer().messageText, QString(118, u'a') + QStringLiteral("\r\n"));
 
     // Opened again, the box shows the line break as one.
     QTest::mouseClick(textButton, Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(in<QPlainTextEdit>(dialog(), "Text1")->toPlainText(), QString(118, u'a') + u'\n');
+    EXPECT_EQ(in<QPlainTextEdit>(dialog(), "pictureTextEdit")->toPlainText(), QString(118, u'a') + u'\n');
 }
 
 TEST_F(PictureTabTest, TheTextDialogsButtons)
@@ -433,23 +433,23 @@ TEST_F(PictureTabTest, TheTextDialogsButtons)
     // Cancel keeps what was stored.
     QTest::mouseClick(textButton, Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(in<QLabel>(dialog(), "Label1")->text(), QStringLiteral("Message:"));
-    auto *text = in<QPlainTextEdit>(dialog(), "Text1");
+    EXPECT_EQ(in<QLabel>(dialog(), "pictureTextCaption")->text(), QStringLiteral("Message:"));
+    auto *text = in<QPlainTextEdit>(dialog(), "pictureTextEdit");
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Kept"));
     QTest::keyClicks(text, QStringLiteral(" and more"));
-    QTest::mouseClick(in<QPushButton>(dialog(), "cmdCancel"), Qt::LeftButton);
+    QTest::mouseClick(in<QPushButton>(dialog(), "cancelButton"), Qt::LeftButton);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(tab->buffer().PictureMessageText, QStringLiteral("Kept"));
+    EXPECT_EQ(tab->buffer().messageText, QStringLiteral("Kept"));
 
     // Clear empties the text at once; a Cancel afterwards does not bring it back.
     QTest::mouseClick(textButton, Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
-    QTest::mouseClick(in<QPushButton>(dialog(), "cmdClear"), Qt::LeftButton);
-    EXPECT_EQ(in<QPlainTextEdit>(dialog(), "Text1")->toPlainText(), QString());
-    EXPECT_EQ(in<QLabel>(dialog(), "Label2")->text(), QStringLiteral("0 character (max 120)"));
-    EXPECT_EQ(tab->buffer().PictureMessageText, QString());
-    QTest::mouseClick(in<QPushButton>(dialog(), "cmdCancel"), Qt::LeftButton);
-    EXPECT_EQ(tab->buffer().PictureMessageText, QString());
+    QTest::mouseClick(in<QPushButton>(dialog(), "clearButton"), Qt::LeftButton);
+    EXPECT_EQ(in<QPlainTextEdit>(dialog(), "pictureTextEdit")->toPlainText(), QString());
+    EXPECT_EQ(in<QLabel>(dialog(), "pictureTextCounter")->text(), QStringLiteral("0 character (max 120)"));
+    EXPECT_EQ(tab->buffer().messageText, QString());
+    QTest::mouseClick(in<QPushButton>(dialog(), "cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(tab->buffer().messageText, QString());
 }
 
 TEST_F(PictureTabTest, SendWithoutRecipientShowsTheMessage)
@@ -614,7 +614,7 @@ TEST_F(PictureTabTest, CancelDuringPartTwoSendsNoPartThree)
 
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(window->status(), QStringLiteral(" Cancelled."));
-    EXPECT_EQ(transfer.cancels, 1);
+    EXPECT_EQ(transfer.aborts, 1);
     ASSERT_TRUE(waitIdle());
     // Longer than a part pause and a restore wait: still no third part.
     QTest::qWait(200);
@@ -630,7 +630,7 @@ TEST_F(PictureTabTest, CancelDuringPartTwoSendsNoPartThree)
 TEST_F(PictureTabTest, OtherSendsDoNotLockThePictureControls)
 {
     load(fixture("black_40x10.bmp"));
-    window->MnuBalance_Click();
+    window->checkBalance();
     ASSERT_EQ(transfer.requests.size(), 1);
     EXPECT_FALSE(send->isEnabled());
     // Other tabs' sends do not lock the picture's controls.

@@ -11,14 +11,14 @@ namespace {
 TEST(CountryList, ShippedFileHasTheRuleCountriesAtPositions1And19)
 {
     const CountryList list = loadCountryList(QStringLiteral(PELMORA_SOURCE_DIR "/data/country.dat"));
-    ASSERT_EQ(list.names.size(), list.CountryCodes.size());
+    ASSERT_EQ(list.names.size(), list.countryCodes.size());
     ASSERT_GT(list.names.size(), 19);
     EXPECT_EQ(list.names[0], QStringLiteral("Choose country..."));
-    EXPECT_EQ(list.CountryCodes[0], QString());
+    EXPECT_EQ(list.countryCodes[0], QString());
     EXPECT_EQ(list.names[1], QStringLiteral("United States"));
-    EXPECT_EQ(list.CountryCodes[1], QStringLiteral("1"));
+    EXPECT_EQ(list.countryCodes[1], QStringLiteral("1"));
     EXPECT_EQ(list.names[19], QStringLiteral("Sweden"));
-    EXPECT_EQ(list.CountryCodes[19], QStringLiteral("46"));
+    EXPECT_EQ(list.countryCodes[19], QStringLiteral("46"));
 }
 
 TEST(CountryList, QuotedNamesBlanksAndAMissingFile)
@@ -28,12 +28,12 @@ TEST(CountryList, QuotedNamesBlanksAndAMissingFile)
     const CountryList list = loadCountryList(folder.file(QStringLiteral("country.dat")));
     EXPECT_EQ(list.names, QStringList({QStringLiteral("Choose country..."), QStringLiteral("Korea, Republic of"),
                                        QStringLiteral("Norway"), QStringLiteral("Spain")}));
-    EXPECT_EQ(list.CountryCodes,
+    EXPECT_EQ(list.countryCodes,
               QStringList({QString(), QStringLiteral("82"), QStringLiteral("47"), QStringLiteral("34")}));
 
     const CountryList missing = loadCountryList(folder.file(QStringLiteral("nothing.dat")));
     EXPECT_EQ(missing.names, QStringList{QStringLiteral("Choose country...")});
-    EXPECT_EQ(missing.CountryCodes, QStringList{QString()});
+    EXPECT_EQ(missing.countryCodes, QStringList{QString()});
 }
 
 struct RecipientCase

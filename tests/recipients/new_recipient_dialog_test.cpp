@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         folder.write(QStringLiteral("country.dat"), shipped.readAll());
     }
-    NewRecipientDialog *dialog() const { return window->findChild<NewRecipientDialog *>(QStringLiteral("Newrec")); }
+    NewRecipientDialog *dialog() const { return window->findChild<NewRecipientDialog *>(QStringLiteral("newRecipientDialog")); }
     NewRecipientDialog *openNewRecipient(int tab = 0)
     {
         QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdAddRec_%1").arg(tab)), Qt::LeftButton);
@@ -49,12 +49,12 @@ protected:
     }
     void fill(const char *name, int country, const char *area, const char *phone)
     {
-        box("txtName")->setText(QString::fromLatin1(name));
-        control<QComboBox>("cmbCountry")->setCurrentIndex(country);
-        box("txtArea")->setText(QString::fromLatin1(area));
-        box("txtPhone")->setText(QString::fromLatin1(phone));
+        box("nameEdit")->setText(QString::fromLatin1(name));
+        control<QComboBox>("countryBox")->setCurrentIndex(country);
+        box("areaCodeEdit")->setText(QString::fromLatin1(area));
+        box("phoneNumberEdit")->setText(QString::fromLatin1(phone));
     }
-    void add() { QTest::mouseClick(control<QPushButton>("cmdAdd"), Qt::LeftButton); }
+    void add() { QTest::mouseClick(control<QPushButton>("addButton"), Qt::LeftButton); }
 
     FakeTransfer transfer;
 };
@@ -69,24 +69,24 @@ TEST_F(NewRecipientTest, ControlsAndCountryList)
     EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(d->isVisible());
     const std::pair<const char *, const char *> labels[] = {
-        {"Label6", "Name:"}, {"Label3", "Country"}, {"Label4", "Area code"}, {"Label5", "Phone number:"}};
+        {"nameLabel", "Name:"}, {"countryLabel", "Country"}, {"areaCodeLabel", "Area code"}, {"phoneNumberLabel", "Phone number:"}};
     for (const auto &[name, caption] : labels)
         EXPECT_EQ(control<QLabel>(name)->text(), QString::fromLatin1(caption)) << name;
-    const std::pair<const char *, const char *> buttons[] = {{"cmdAdd", "Add"}, {"cmdClose", "Close"}, {"Command3", "Clear"}};
+    const std::pair<const char *, const char *> buttons[] = {{"addButton", "Add"}, {"closeButton", "Close"}, {"Command3", "Clear"}};
     for (const auto &[name, caption] : buttons) {
         EXPECT_EQ(control<QPushButton>(name)->text(), QString::fromLatin1(caption)) << name;
         EXPECT_FALSE(control<QPushButton>(name)->accessibleName().isEmpty()) << name;
     }
-    EXPECT_EQ(box("txtName")->accessibleName(), QStringLiteral("Name:"));
+    EXPECT_EQ(box("nameEdit")->accessibleName(), QStringLiteral("Name:"));
 
-    auto *country = control<QComboBox>("cmbCountry");
+    auto *country = control<QComboBox>("countryBox");
     ASSERT_EQ(country->count(), 22);
     EXPECT_EQ(country->itemText(0), QStringLiteral("Choose country..."));
     EXPECT_EQ(country->itemText(15), QStringLiteral("Korea, Republic of"));
     EXPECT_EQ(country->currentIndex(), 1);
-    EXPECT_EQ(d->CountryCodes().size(), 22);
-    EXPECT_EQ(d->CountryCodes()[0], QString());
-    EXPECT_EQ(d->CountryCodes()[19], QStringLiteral("46"));
+    EXPECT_EQ(d->countryCodes().size(), 22);
+    EXPECT_EQ(d->countryCodes()[0], QString());
+    EXPECT_EQ(d->countryCodes()[19], QStringLiteral("46"));
 
     // One at a time.
     QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdAddRec_2")), Qt::LeftButton);
@@ -95,8 +95,8 @@ TEST_F(NewRecipientTest, ControlsAndCountryList)
     // "Clear" does nothing.
     fill("Ann", 19, "8", "1234567");
     QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
-    EXPECT_EQ(box("txtName")->text(), QStringLiteral("Ann"));
-    EXPECT_EQ(box("txtArea")->text(), QStringLiteral("8"));
+    EXPECT_EQ(box("nameEdit")->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(box("areaCodeEdit")->text(), QStringLiteral("8"));
     EXPECT_EQ(country->currentIndex(), 19);
 }
 
@@ -104,7 +104,7 @@ TEST_F(NewRecipientTest, MissingCountryFileStillOffersTheFirstEntry)
 {
     open(&transfer);
     ASSERT_NE(openNewRecipient(), nullptr);
-    auto *country = control<QComboBox>("cmbCountry");
+    auto *country = control<QComboBox>("countryBox");
     ASSERT_EQ(country->count(), 1);
     EXPECT_EQ(country->itemText(0), QStringLiteral("Choose country..."));
     EXPECT_EQ(country->currentIndex(), 0);
@@ -146,20 +146,20 @@ TEST_P(Refusals, MessageFocusAndNothingAdded)
     EXPECT_EQ(prompter.messages[0].text, QString::fromLatin1(c.text));
     EXPECT_EQ(d->focusWidget(), box(c.focus));
     EXPECT_EQ(recipients(0)->count(), 0);
-    EXPECT_EQ(box("txtPhone")->text(), QString::fromLatin1(c.phone));
+    EXPECT_EQ(box("phoneNumberEdit")->text(), QString::fromLatin1(c.phone));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
         RefusalCase{"NoName", "", 1, "714", "5551234", MessageIcon::Critical, "Name?", "You must enter a name!",
-                    "txtName"},
+                    "nameEdit"},
         RefusalCase{"Area3", "Ann", 1, "7145", "5551234", MessageIcon::None, "Pelmora",
-                    "Area code should be 3 digits!", "txtArea"},
+                    "Area code should be 3 digits!", "areaCodeEdit"},
         RefusalCase{"Phone7", "Ann", 1, "714", "55512345", MessageIcon::None, "Pelmora",
-                    "Phone number should be 7 digits!", "txtPhone"},
+                    "Phone number should be 7 digits!", "phoneNumberEdit"},
         RefusalCase{"Area1", "Ann", 19, "08", "1234567", MessageIcon::None, "Pelmora",
-                    "Area code should be 1 digit!", "txtArea"}),
+                    "Area code should be 1 digit!", "areaCodeEdit"}),
     [](const ::testing::TestParamInfo<RefusalCase> &row) { return std::string(row.param.name); });
 
 TEST_F(NewRecipientTest, EntriesReachAllThreeBoxesAndThePhoneBookFile)
@@ -171,16 +171,16 @@ TEST_F(NewRecipientTest, EntriesReachAllThreeBoxesAndThePhoneBookFile)
     fill("Ann Lee", 1, "0714", "555123");
     add();
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(box("txtName")->text(), QString());
-    EXPECT_EQ(box("txtPhone")->text(), QString());
-    EXPECT_EQ(box("txtArea")->text(), QStringLiteral("0714"));
-    EXPECT_EQ(control<QComboBox>("cmbCountry")->currentIndex(), 1);
-    EXPECT_EQ(d->focusWidget(), box("txtName"));
+    EXPECT_EQ(box("nameEdit")->text(), QString());
+    EXPECT_EQ(box("phoneNumberEdit")->text(), QString());
+    EXPECT_EQ(box("areaCodeEdit")->text(), QStringLiteral("0714"));
+    EXPECT_EQ(control<QComboBox>("countryBox")->currentIndex(), 1);
+    EXPECT_EQ(d->focusWidget(), box("nameEdit"));
 
-    box("txtName")->setText(QStringLiteral("Bo"));
-    control<QComboBox>("cmbCountry")->setCurrentIndex(19);
-    box("txtArea")->setText(QStringLiteral("8"));
-    box("txtPhone")->setText(QStringLiteral("1234567"));
+    box("nameEdit")->setText(QStringLiteral("Bo"));
+    control<QComboBox>("countryBox")->setCurrentIndex(19);
+    box("areaCodeEdit")->setText(QStringLiteral("8"));
+    box("phoneNumberEdit")->setText(QStringLiteral("1234567"));
     add();
     const QStringList expected = {QStringLiteral("Ann Lee | 1 714 555123"), QStringLiteral("Bo | 46 8 1234567")};
     for (int i = 0; i < 3; ++i)
@@ -188,7 +188,7 @@ TEST_F(NewRecipientTest, EntriesReachAllThreeBoxesAndThePhoneBookFile)
     EXPECT_TRUE(d->isVisible());
 
     QPointer<NewRecipientDialog> guard(d);
-    QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("closeButton"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
     window->close();
     EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray("Ann Lee | 1 714 555123\r\nBo | 46 8 1234567\r\n"));
@@ -202,7 +202,7 @@ TEST_F(NewRecipientTest, CloseSelectsTheFirstEntryWhereNothingIsSelected)
         recipients(i)->setCurrentIndex(-1);
     recipients(0)->setEditText(QStringLiteral("4670000"));
     ASSERT_NE(openNewRecipient(), nullptr);
-    QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("closeButton"), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(recipients(i)->currentIndex(), 0) << i;
         EXPECT_EQ(recipients(i)->currentText(), QStringLiteral("Anna | 46 8 1234567")) << i;
@@ -216,7 +216,7 @@ TEST_F(NewRecipientTest, CloseReplacesTextTypedOverAnEntry)
     recipients(0)->setCurrentIndex(1);
     recipients(0)->setEditText(QStringLiteral("4670000"));
     ASSERT_NE(openNewRecipient(), nullptr);
-    QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("closeButton"), Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(recipients(i)->currentText(), QStringLiteral("Anna | 46 8 1234567")) << i;
 }

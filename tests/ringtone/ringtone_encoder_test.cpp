@@ -114,7 +114,7 @@ std::optional<DecodedTone> decode(const QString &hex)
 RingtoneResult convert(const QString &text)
 {
     RingtoneConversion conversion;
-    return conversion.FixaRTTTL(text);
+    return conversion.convert(text);
 }
 
 TEST(RingtoneEncoderTest, WorkedExamples)
@@ -137,15 +137,15 @@ TEST(RingtoneEncoderTest, WorkedExamples)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         RingtoneConversion conversion;
-        const RingtoneResult result = conversion.FixaRTTTL(c.text);
+        const RingtoneResult result = conversion.convert(c.text);
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.refusal, RingtoneRefusal::None);
         EXPECT_EQ(result.hex, c.hex);
         EXPECT_EQ(result.title, c.title);
-        EXPECT_EQ(conversion.RingtoneHex, c.hex);
-        EXPECT_EQ(conversion.SongTitle, c.title);
-        EXPECT_TRUE(conversion.ToneOK);
-        EXPECT_EQ(conversion.InstructionCount, c.instructions);
+        EXPECT_EQ(conversion.hex, c.hex);
+        EXPECT_EQ(conversion.songTitle, c.title);
+        EXPECT_TRUE(conversion.ready);
+        EXPECT_EQ(conversion.instructionCount, c.instructions);
     }
 }
 
@@ -158,18 +158,18 @@ TEST(RingtoneEncoderTest, TablesAndTheirDefaults)
         const char *code;
     };
     const Case cases[] = {
-        {DurationCode, "1", "000"}, {DurationCode, "2", "001"}, {DurationCode, "4", "010"},
-        {DurationCode, "8", "011"}, {DurationCode, "16", "100"}, {DurationCode, "32", "101"},
-        {DurationCode, "", "010"}, {DurationCode, "3", "010"}, {DurationCode, "64", "010"},
-        {DurationCode, "08", "010"}, {DurationCode, "x", "010"},
-        {NoteCode, "P", "0000"}, {NoteCode, "C", "0001"}, {NoteCode, "C#", "0010"}, {NoteCode, "D", "0011"},
-        {NoteCode, "D#", "0100"}, {NoteCode, "E", "0101"}, {NoteCode, "E#", "0101"}, {NoteCode, "F", "0110"},
-        {NoteCode, "F#", "0111"}, {NoteCode, "G", "1000"}, {NoteCode, "G#", "1001"}, {NoteCode, "A", "1010"},
-        {NoteCode, "A#", "1011"}, {NoteCode, "H", "1100"}, {NoteCode, "B", "1100"}, {NoteCode, "b", "1100"},
-        {NoteCode, "c#", "0010"}, {NoteCode, "", "0000"}, {NoteCode, "B#", "0000"}, {NoteCode, "H#", "0000"},
-        {NoteCode, "X", "0000"},
-        {ScaleCode, "4", "00"}, {ScaleCode, "5", "01"}, {ScaleCode, "6", "10"}, {ScaleCode, "7", "11"},
-        {ScaleCode, "", "01"}, {ScaleCode, "3", "01"}, {ScaleCode, "8", "01"},
+        {durationCode, "1", "000"}, {durationCode, "2", "001"}, {durationCode, "4", "010"},
+        {durationCode, "8", "011"}, {durationCode, "16", "100"}, {durationCode, "32", "101"},
+        {durationCode, "", "010"}, {durationCode, "3", "010"}, {durationCode, "64", "010"},
+        {durationCode, "08", "010"}, {durationCode, "x", "010"},
+        {noteCode, "P", "0000"}, {noteCode, "C", "0001"}, {noteCode, "C#", "0010"}, {noteCode, "D", "0011"},
+        {noteCode, "D#", "0100"}, {noteCode, "E", "0101"}, {noteCode, "E#", "0101"}, {noteCode, "F", "0110"},
+        {noteCode, "F#", "0111"}, {noteCode, "G", "1000"}, {noteCode, "G#", "1001"}, {noteCode, "A", "1010"},
+        {noteCode, "A#", "1011"}, {noteCode, "H", "1100"}, {noteCode, "B", "1100"}, {noteCode, "b", "1100"},
+        {noteCode, "c#", "0010"}, {noteCode, "", "0000"}, {noteCode, "B#", "0000"}, {noteCode, "H#", "0000"},
+        {noteCode, "X", "0000"},
+        {scaleCode, "4", "00"}, {scaleCode, "5", "01"}, {scaleCode, "6", "10"}, {scaleCode, "7", "11"},
+        {scaleCode, "", "01"}, {scaleCode, "3", "01"}, {scaleCode, "8", "01"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
@@ -204,7 +204,7 @@ TEST(RingtoneEncoderTest, TempoTakesTheNearestTableValueFasterOnATie)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bpm);
-        EXPECT_EQ(TempoCode(QLatin1String(c.bpm)), QLatin1String(c.code));
+        EXPECT_EQ(tempoCode(QLatin1String(c.bpm)), QLatin1String(c.code));
     }
     // The rule reaches the payload: b=120 sends the code of 125.
     EXPECT_EQ(convert(QStringLiteral("t:d=4,o=5,b=120:c")).hex, convert(QStringLiteral("t:d=4,o=5,b=125:c")).hex);
@@ -239,7 +239,7 @@ TEST(RingtoneEncoderTest, DefaultsApplyToNotesWithoutTheirOwn)
 TEST(RingtoneEncoderTest, OctaveChangesBackAndForthEachGetAScaleInstruction)
 {
     RingtoneConversion conversion;
-    const RingtoneResult result = conversion.FixaRTTTL(QStringLiteral("t:d=4,o=5,b=63:c,c6,c,c,c7"));
+    const RingtoneResult result = conversion.convert(QStringLiteral("t:d=4,o=5,b=63:c,c6,c,c,c7"));
     ASSERT_TRUE(result.ok);
     const auto tone = decode(result.hex);
     ASSERT_TRUE(tone.has_value());
@@ -248,7 +248,7 @@ TEST(RingtoneEncoderTest, OctaveChangesBackAndForthEachGetAScaleInstruction)
         {1, 2, 0, 1}, {1, 2, 0, 2}, {1, 2, 0, 1}, {1, 2, 0, 1}, {1, 2, 0, 3},
     };
     EXPECT_EQ(tone->notes, expected);
-    EXPECT_EQ(conversion.InstructionCount, 1 + 5 + 4);
+    EXPECT_EQ(conversion.instructionCount, 1 + 5 + 4);
 }
 
 TEST(RingtoneEncoderTest, ThreeDigitDurationReadsItsFirstTwo)
@@ -273,20 +273,20 @@ QString tuneOfNotes(int count)
 TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
 {
     RingtoneConversion conversion;
-    const RingtoneResult fits = conversion.FixaRTTTL(tuneOfNotes(82));
+    const RingtoneResult fits = conversion.convert(tuneOfNotes(82));
     ASSERT_TRUE(fits.ok);
     EXPECT_EQ(fits.hex.size(), 266);
-    EXPECT_TRUE(conversion.ToneOK);
+    EXPECT_TRUE(conversion.ready);
     ASSERT_TRUE(decode(fits.hex).has_value());
     EXPECT_EQ(decode(fits.hex)->notes.size(), 82u);
 
-    const RingtoneResult tooLong = conversion.FixaRTTTL(QStringLiteral("long") + tuneOfNotes(83));
+    const RingtoneResult tooLong = conversion.convert(QStringLiteral("long") + tuneOfNotes(83));
     EXPECT_FALSE(tooLong.ok);
     EXPECT_EQ(tooLong.refusal, RingtoneRefusal::TooLong);
     EXPECT_TRUE(tooLong.hex.isEmpty());
-    EXPECT_TRUE(conversion.RingtoneHex.isEmpty());
-    EXPECT_FALSE(conversion.ToneOK);
-    EXPECT_EQ(conversion.SongTitle, QStringLiteral("long"));
+    EXPECT_TRUE(conversion.hex.isEmpty());
+    EXPECT_FALSE(conversion.ready);
+    EXPECT_EQ(conversion.songTitle, QStringLiteral("long"));
 
     // The title counts too: one letter more pushes the 82 notes over.
     EXPECT_EQ(convert(QStringLiteral("x") + tuneOfNotes(82)).refusal, RingtoneRefusal::TooLong);
@@ -297,13 +297,13 @@ TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
 TEST(RingtoneEncoderTest, EmptyTextChangesNothing)
 {
     RingtoneConversion conversion;
-    ASSERT_TRUE(conversion.FixaRTTTL(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
-    const RingtoneResult result = conversion.FixaRTTTL(QString());
+    ASSERT_TRUE(conversion.convert(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
+    const RingtoneResult result = conversion.convert(QString());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.refusal, RingtoneRefusal::NoRingtone);
-    EXPECT_EQ(conversion.RingtoneHex, QStringLiteral("024A3A4D85898C04000710922800"));
-    EXPECT_EQ(conversion.SongTitle, QStringLiteral("abc"));
-    EXPECT_TRUE(conversion.ToneOK);
+    EXPECT_EQ(conversion.hex, QStringLiteral("024A3A4D85898C04000710922800"));
+    EXPECT_EQ(conversion.songTitle, QStringLiteral("abc"));
+    EXPECT_TRUE(conversion.ready);
 }
 
 TEST(RingtoneEncoderTest, OkButtonChecksAndClearsToneOk)
@@ -332,12 +332,12 @@ TEST(RingtoneEncoderTest, OkButtonChecksAndClearsToneOk)
         EXPECT_EQ(result.refusal, c.refusal);
         EXPECT_EQ(result.ok, c.refusal == RingtoneRefusal::None);
         // A refused text leaves nothing that may be sent.
-        EXPECT_EQ(conversion.ToneOK, c.refusal == RingtoneRefusal::None);
+        EXPECT_EQ(conversion.ready, c.refusal == RingtoneRefusal::None);
     }
     RingtoneConversion conversion;
     ASSERT_TRUE(conversion.convertChecked(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
     EXPECT_EQ(conversion.convertChecked(tuneOfNotes(83)).refusal, RingtoneRefusal::TooLong);
-    EXPECT_FALSE(conversion.ToneOK);
+    EXPECT_FALSE(conversion.ready);
 }
 
 TEST(RingtoneEncoderTest, RefusalMessages)

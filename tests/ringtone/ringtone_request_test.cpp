@@ -19,10 +19,10 @@ TEST(RingtoneRequestTest, BodyHoldsTheSendLayout)
 {
     const ServiceConfig service;
     SettingsState settings;
-    settings.UserId = QStringLiteral("demo");
-    settings.UserPin = QStringLiteral("1234");
-    settings.Sendernumber = QStringLiteral("46701234567");
-    const ServiceRequest request = BuildRingRequest(service, settings, recipientNumberOf(QStringLiteral("Home | 17145551234")),
+    settings.userId = QStringLiteral("demo");
+    settings.userPin = QStringLiteral("1234");
+    settings.sender = QStringLiteral("46701234567");
+    const ServiceRequest request = buildRingtoneRequest(service, settings, recipientNumberOf(QStringLiteral("Home | 17145551234")),
                                                     QStringLiteral("024A3A4D85898C04000710922800"));
     EXPECT_EQ(request.url, service.messagePageUrl());
     EXPECT_EQ(request.body, QStringLiteral("N=17145551234&UID=demo&O=46701234567&PW=1234&VER=2.01"
@@ -51,16 +51,16 @@ TEST(RingtoneRequestTest, RecipientAndSenderRules)
         SCOPED_TRACE(c.recipientText);
         SCOPED_TRACE(c.sender);
         SettingsState settings;
-        settings.UserId = QStringLiteral("demo");
-        settings.UserPin = QStringLiteral("1234");
-        settings.Sendernumber = QLatin1String(c.sender);
+        settings.userId = QStringLiteral("demo");
+        settings.userPin = QStringLiteral("1234");
+        settings.sender = QLatin1String(c.sender);
         const ServiceRequest request =
-            BuildRingRequest(service, settings, recipientNumberOf(QLatin1String(c.recipientText)), QStringLiteral("00"));
+            buildRingtoneRequest(service, settings, recipientNumberOf(QLatin1String(c.recipientText)), QStringLiteral("00"));
         EXPECT_EQ(request.body, QStringLiteral("N=") + QLatin1String(c.number) + QStringLiteral("&UID=demo&O=")
                                     + QLatin1String(c.sentSender)
                                     + QStringLiteral("&PW=1234&VER=2.01&M=|010706050415810000|00"));
         // The cleaned sender stays for later requests.
-        EXPECT_EQ(settings.Sendernumber, QLatin1String(c.sentSender));
+        EXPECT_EQ(settings.sender, QLatin1String(c.sentSender));
     }
 }
 

@@ -45,15 +45,15 @@ const QString kTooLongText =
 class RingtoneTabTest : public WindowTest
 {
 protected:
-    void openWith(TransferControl *withTransfer)
+    void openWith(HttpTransfer *withTransfer)
     {
         folder.write(QStringLiteral("phone.dat"), "Home | 1 714 5551234\r\n");
         open(withTransfer);
         tab = window->ringtoneTab();
-        text = child<QPlainTextEdit>(QStringLiteral("txtRingtone"));
-        title = child<QLabel>(QStringLiteral("lblRing"));
-        ok = child<QPushButton>(QStringLiteral("cmdOK"));
-        send = child<QPushButton>(QStringLiteral("cmdSendRing"));
+        text = child<QPlainTextEdit>(QStringLiteral("ringtoneEdit"));
+        title = child<QLabel>(QStringLiteral("songTitleLabel"));
+        ok = child<QPushButton>(QStringLiteral("convertRingtoneButton"));
+        send = child<QPushButton>(QStringLiteral("sendRingtoneButton"));
         cancel = child<QPushButton>(QStringLiteral("cmdCancel_1"));
         recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_1"));
     }
@@ -133,7 +133,7 @@ TEST_P(OkButton, ConvertsOrRefusesWithItsMessage)
 
     if (c.message.isEmpty()) {
         EXPECT_TRUE(prompter.messages.isEmpty());
-        EXPECT_TRUE(tab->conversion().ToneOK);
+        EXPECT_TRUE(tab->conversion().ready);
         EXPECT_TRUE(send->isEnabled());
     } else {
         ASSERT_EQ(prompter.messages.size(), 1);
@@ -141,12 +141,12 @@ TEST_P(OkButton, ConvertsOrRefusesWithItsMessage)
         EXPECT_EQ(prompter.messages[0].title, c.messageTitle);
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::None);
         EXPECT_EQ(prompter.messages[0].buttons, MessageButtons::Ok);
-        EXPECT_FALSE(tab->conversion().ToneOK);
+        EXPECT_FALSE(tab->conversion().ready);
         EXPECT_FALSE(send->isEnabled());
     }
     EXPECT_EQ(title->text(), c.label);
     if (!c.hex.isEmpty()) {
-        EXPECT_EQ(tab->conversion().RingtoneHex, c.hex);
+        EXPECT_EQ(tab->conversion().hex, c.hex);
     }
     EXPECT_FALSE(cancel->isEnabled());
     EXPECT_TRUE(transfer.requests.isEmpty());
@@ -180,8 +180,8 @@ TEST_F(RingtoneTabTest, TooLongEmptiesTheRingtoneAndKeepsTheTitleShown)
     convert(quarterNotes(81));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, kTooLongText);
-    EXPECT_EQ(tab->conversion().RingtoneHex, QString());
-    EXPECT_FALSE(tab->conversion().ToneOK);
+    EXPECT_EQ(tab->conversion().hex, QString());
+    EXPECT_FALSE(tab->conversion().ready);
     EXPECT_EQ(title->text(), QStringLiteral("Ringtone\nabc"));
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ringtone"));
@@ -197,13 +197,13 @@ TEST_F(RingtoneTabTest, ClearResetsTheTabButKeepsTheLastConversion)
 {
     convert(kOneNote);
     ASSERT_TRUE(send->isEnabled());
-    click("cmdClearRing");
-    EXPECT_FALSE(tab->conversion().ToneOK);
+    click("clearRingtoneButton");
+    EXPECT_FALSE(tab->conversion().ready);
     EXPECT_EQ(title->text(), kPlaceholderTitle);
     EXPECT_EQ(text->toPlainText(), QString());
     EXPECT_FALSE(send->isEnabled());
-    EXPECT_EQ(tab->conversion().RingtoneHex, kOneNoteHex);
-    EXPECT_EQ(tab->conversion().SongTitle, QStringLiteral("abc"));
+    EXPECT_EQ(tab->conversion().hex, kOneNoteHex);
+    EXPECT_EQ(tab->conversion().songTitle, QStringLiteral("abc"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
@@ -212,33 +212,33 @@ TEST_F(RingtoneTabTest, EditingAfterOkKeepsTheConvertedRingtone)
     convert(kOneNote);
     QTest::keyClicks(text, QStringLiteral(",d,e"));
     EXPECT_TRUE(send->isEnabled());
-    EXPECT_EQ(tab->conversion().RingtoneHex, kOneNoteHex);
+    EXPECT_EQ(tab->conversion().hex, kOneNoteHex);
 }
 
 TEST_F(RingtoneTabTest, OpenFileCancelledChangesNothing)
 {
     const QString before = text->toPlainText();
     prompter.files = {QString()};
-    click("cmdOpenRing");
+    click("openRingtoneButton");
     ASSERT_EQ(prompter.fileDialogs.size(), 1);
     EXPECT_EQ(prompter.fileDialogs[0].title, QStringLiteral("Open file:"));
     // The first dialog starts in the program's folder.
     EXPECT_EQ(prompter.fileDialogs[0].folder, folder.path());
-    EXPECT_EQ(window->LastOpenFolder, folder.path());
+    EXPECT_EQ(window->lastOpenFolder, folder.path());
 
-    window->LastOpenFolder = QStringLiteral("/srv/tones/");
+    window->lastOpenFolder = QStringLiteral("/srv/tones/");
     prompter.files = {QString()};
-    click("cmdOpenRing");
+    click("openRingtoneButton");
     ASSERT_EQ(prompter.fileDialogs.size(), 2);
     EXPECT_EQ(prompter.fileDialogs[1].folder, QStringLiteral("/srv/tones/"));
-    EXPECT_EQ(window->LastOpenFolder, QStringLiteral("/srv/tones/"));
+    EXPECT_EQ(window->lastOpenFolder, QStringLiteral("/srv/tones/"));
     EXPECT_EQ(text->toPlainText(), before);
     EXPECT_EQ(title->text(), kPlaceholderTitle);
 }
 
 TEST_F(RingtoneTabTest, OpenFileFilterMatchesTxtInAnyCase)
 {
-    click("cmdOpenRing");
+    click("openRingtoneButton");
     ASSERT_EQ(prompter.fileDialogs.size(), 1);
     const QString filter = prompter.fileDialogs[0].filter;
     EXPECT_TRUE(filter.startsWith(QStringLiteral("Ringtone file ("))) << filter.toStdString();
@@ -267,21 +267,21 @@ TEST_F(RingtoneTabTest, OpenFileWithCrLfLinesFromAnotherFolder)
     const QString tones = elsewhere.path() + QStringLiteral("tones/");
 
     prompter.files = {tones + QStringLiteral("Tune.TXT"), QString()};
-    click("cmdOpenRing");
+    click("openRingtoneButton");
     EXPECT_EQ(text->toPlainText(), QStringLiteral("abc:d=4,o=5,\nb=125:8c6,\n8e6,4g.6\n"));
-    EXPECT_EQ(window->LastOpenFolder, tones);
+    EXPECT_EQ(window->lastOpenFolder, tones);
     // Loading does not convert.
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(title->text(), kPlaceholderTitle);
 
-    click("cmdOpenRing");
+    click("openRingtoneButton");
     ASSERT_EQ(prompter.fileDialogs.size(), 2);
     EXPECT_EQ(prompter.fileDialogs[1].folder, tones);
 
     // The line breaks go at conversion: the same melody as on one line.
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(tab->conversion().RingtoneHex, QStringLiteral("024A3A4D85898C04000B1CA22C2AC30900"));
+    EXPECT_EQ(tab->conversion().hex, QStringLiteral("024A3A4D85898C04000B1CA22C2AC30900"));
     EXPECT_TRUE(send->isEnabled());
 }
 
@@ -291,14 +291,14 @@ TEST_F(RingtoneTabTest, OpenFileReadsWindows1252AndUtf8)
     for (const char *name : files) {
         SCOPED_TRACE(name);
         prompter.files = {fixture(name)};
-        click("cmdOpenRing");
+        click("openRingtoneButton");
         EXPECT_EQ(text->toPlainText(), QStringLiteral("Caf\u00E9:d=4,o=5,b=63:c\n"));
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(title->text(), QStringLiteral("Ringtone\nCaf\u00E9"));
         // Title length 4, then C a f and 0xE9 (Windows-1252), shifted by the
         // 30 bits before them: 02 4A 3A 51 0D 85 9B A4.
-        EXPECT_TRUE(tab->conversion().RingtoneHex.startsWith(QStringLiteral("024A3A510D859BA4")))
-            << tab->conversion().RingtoneHex.toStdString();
+        EXPECT_TRUE(tab->conversion().hex.startsWith(QStringLiteral("024A3A510D859BA4")))
+            << tab->conversion().hex.toStdString();
     }
 }
 
@@ -310,9 +310,9 @@ TEST_F(RingtoneTabTest, OpenFileThatIsEmptyOrUnreadableLeavesTheBoxEmpty)
         SCOPED_TRACE(path.toStdString());
         typeTune(kOneNote);
         prompter.files = {path};
-        click("cmdOpenRing");
+        click("openRingtoneButton");
         EXPECT_EQ(text->toPlainText(), QString());
-        EXPECT_EQ(window->LastOpenFolder, elsewhere.path());
+        EXPECT_EQ(window->lastOpenFolder, elsewhere.path());
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
@@ -339,7 +339,6 @@ TEST_F(RingtoneTabTest, SendBuildsTheRingtoneRequest)
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_EQ(transfer.requests.size(), 1);
     EXPECT_EQ(transfer.requests[0].url, QStringLiteral("http://sms.example/sms/sms.asp"));
-    EXPECT_EQ(transfer.requests[0].operation, QStringLiteral("POST"));
     EXPECT_EQ(transfer.requests[0].data, QStringLiteral("N=17145551234&UID=&O=0000000000&PW=&VER=2.01"
                                                         "&M=|010706050415810000|024A3A4D85898C04000710922800"));
     EXPECT_EQ(window->status(), QStringLiteral(" Sending ringtone..."));
@@ -366,7 +365,7 @@ TEST_F(RingtoneTabTest, CancelRestoresTheButtons)
     ASSERT_TRUE(cancel->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(window->status(), QStringLiteral(" Cancelled."));
-    EXPECT_EQ(transfer.cancels, 1);
+    EXPECT_EQ(transfer.aborts, 1);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
     EXPECT_TRUE(send->isEnabled());
@@ -384,7 +383,7 @@ TEST_F(RingtoneTabTest, ClearOrARefusalDuringASendKeepsSendDisabledAfterIt)
         QTest::mouseClick(send, Qt::LeftButton);
         ASSERT_TRUE(cancel->isEnabled());
         if (QByteArray(action) == "clear")
-            click("cmdClearRing");
+            click("clearRingtoneButton");
         else
             convert(quarterNotes(81));
         transfer.reply(QStringLiteral("01,12,2.01"));

@@ -18,54 +18,79 @@ constexpr auto kQuery = "UID=demo&PW=1234&VER=2.01&N=?";
 ServiceConfig loopback(int httpPort, int httpsPort = 443)
 {
     ServiceConfig service;
-    service.Host = QStringLiteral("127.0.0.1");
-    service.HttpPort = httpPort;
-    service.HttpsPort = httpsPort;
+    service.host = QStringLiteral("127.0.0.1");
+    service.httpPort = httpPort;
+    service.httpsPort = httpsPort;
     return service;
 }
 
-// Runs one request and waits for its state change; -1 when none came.
-int execute(NetworkTransfer &transfer, const QString &body = QString::fromLatin1(kQuery), int timeoutMs = 15000)
+// What one request ended with: the reply, or the failure's code and text.
+struct Outcome
 {
-    QSignalSpy spy(&transfer, &TransferControl::StateChanged);
-    transfer.Execute(transfer.effectiveUrl(QStringLiteral("http://127.0.0.1/sms/sms.asp")).toString(),
-                     QStringLiteral("POST"), body, QString::fromLatin1(kFormHeader));
-    if (!spy.wait(timeoutMs))
-        return -1;
-    return spy.first().first().toInt();
-}
-
-QString readAll(NetworkTransfer &transfer, int *pieces = nullptr)
-{
+    bool answered = false; // finished or failed came
+    bool ok = false;       // it was finished
+    QString reply;
+    int code = 0;
     QString text;
-    int count = 0;
-    for (QString piece = transfer.GetChunk(1024); !piece.isEmpty(); piece = transfer.GetChunk(1024)) {
-        EXPECT_LE(piece.size(), 1024);
-        text += piece;
-        ++count;
-    }
-    if (pieces)
-        *pieces = count;
-    return text;
+};
+
+// Runs one request and waits for it to finish or fail.
+Outcome post(NetworkTransfer &transfer, const QString &body = QString::fromLatin1(kQuery), int timeoutMs = 15000)
+{
+    Outcome outcome;
+    QObject::connect(&transfer, &HttpTransfer::finished, [&](const QByteArray &reply) {
+        outcome.answered = outcome.ok = true;
+        outcome.reply = QString::fromUtf8(reply);
+    });
+    QObject::connect(&transfer, &HttpTransfer::failed, [&](int code, const QString &text) {
+        outcome.answered = true;
+        outcome.code = code;
+        outcome.text = text;
+    });
+    transfer.post(transfer.effectiveUrl(QStringLiteral("http://127.0.0.1/sms/sms.asp")).toString(), body.toUtf8());
+    if (!QTest::qWaitFor([&] { return outcome.answered; }, timeoutMs))
+        ADD_FAILURE() << "no answer within " << timeoutMs << " ms";
+    transfer.disconnect();
+    return outcome;
 }
 
-TEST(NetworkTransfer, PostsTheFormOverHttpAndReadsThePieces)
+TEST(NetworkTransfer, PostsTheFormOverHttp)
 {
     GatewayProcess gateway;
     ASSERT_TRUE(gateway.started()) << gateway.output().toStdString();
     NetworkTransfer transfer(loopback(gateway.httpPort()));
-    ASSERT_EQ(execute(transfer), TransferControl::ResponseCompleted);
-    EXPECT_TRUE(readAll(transfer).startsWith(QStringLiteral("81,50,2.01")));
-    EXPECT_FALSE(transfer.StillExecuting());
+    const Outcome outcome = post(transfer);
+    ASSERT_TRUE(outcome.ok) << outcome.text.toStdString();
+    EXPECT_TRUE(outcome.reply.startsWith(QStringLiteral("81,50,2.01")));
+    EXPECT_FALSE(transfer.isRunning());
+}
+
+TEST(NetworkTransfer, SendsAFormPost)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] {
+            received += socket->readAll();
+            if (received.endsWith(kQuery))
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n81");
+        });
+    });
+    NetworkTransfer transfer(loopback(server.serverPort()));
+    ASSERT_TRUE(post(transfer).ok);
+    EXPECT_TRUE(received.startsWith("POST /sms/sms.asp HTTP/1.1\r\n")) << received.constData();
+    EXPECT_TRUE(received.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n")) << received.constData();
 }
 
 TEST(NetworkTransfer, ProtocolDecidesTheSchemeAndPortWhateverTheUrlSays)
 {
     NetworkTransfer transfer(loopback(8080, 8443));
-    transfer.setProtocol(TransferControl::Protocol::Https);
+    transfer.setProtocol(HttpTransfer::Protocol::Https);
     EXPECT_EQ(transfer.effectiveUrl(QStringLiteral("http://127.0.0.1/sms/sms.asp")),
               QUrl(QStringLiteral("https://127.0.0.1:8443/sms/sms.asp")));
-    transfer.setProtocol(TransferControl::Protocol::Http);
+    transfer.setProtocol(HttpTransfer::Protocol::Http);
     EXPECT_EQ(transfer.effectiveUrl(QStringLiteral("https://127.0.0.1/sms/sms.asp")),
               QUrl(QStringLiteral("http://127.0.0.1:8080/sms/sms.asp")));
 }
@@ -78,16 +103,18 @@ TEST(NetworkTransfer, HttpsIsRefusedUnlessTheCertificateIsTrusted)
     ASSERT_TRUE(gateway.started() && gateway.httpsPort() > 0) << gateway.output().toStdString();
 
     NetworkTransfer untrusted(loopback(gateway.httpPort(), gateway.httpsPort()));
-    untrusted.setProtocol(TransferControl::Protocol::Https);
-    ASSERT_EQ(execute(untrusted), TransferControl::Error);
-    EXPECT_EQ(untrusted.ResponseCode(), QNetworkReply::SslHandshakeFailedError);
-    EXPECT_FALSE(untrusted.ResponseInfo().isEmpty());
+    untrusted.setProtocol(HttpTransfer::Protocol::Https);
+    const Outcome refused = post(untrusted);
+    ASSERT_TRUE(refused.answered && !refused.ok);
+    EXPECT_EQ(refused.code, QNetworkReply::SslHandshakeFailedError);
+    EXPECT_FALSE(refused.text.isEmpty());
 
     NetworkTransfer trusted(loopback(gateway.httpPort(), gateway.httpsPort()));
     trusted.addTrustedCertificates(QSslCertificate::fromPath(gateway.certificatePath()));
-    trusted.setProtocol(TransferControl::Protocol::Https);
-    ASSERT_EQ(execute(trusted), TransferControl::ResponseCompleted);
-    EXPECT_TRUE(readAll(trusted).startsWith(QStringLiteral("81,50,")));
+    trusted.setProtocol(HttpTransfer::Protocol::Https);
+    const Outcome accepted = post(trusted);
+    ASSERT_TRUE(accepted.ok) << accepted.text.toStdString();
+    EXPECT_TRUE(accepted.reply.startsWith(QStringLiteral("81,50,")));
 }
 
 TEST(NetworkTransfer, NamedProxyCarriesTheRequestAndDirectIgnoresTheEnvironment)
@@ -98,28 +125,28 @@ TEST(NetworkTransfer, NamedProxyCarriesTheRequestAndDirectIgnoresTheEnvironment)
     ASSERT_TRUE(proxy.started());
 
     NetworkTransfer viaProxy(loopback(gateway.httpPort()));
-    viaProxy.setAccessType(TransferControl::AccessType::NamedProxy);
     viaProxy.setProxy(QStringLiteral("127.0.0.1:") + QString::number(proxy.port()));
-    ASSERT_EQ(execute(viaProxy), TransferControl::ResponseCompleted);
-    EXPECT_TRUE(readAll(viaProxy).startsWith(QStringLiteral("81,")));
+    const Outcome proxied = post(viaProxy);
+    ASSERT_TRUE(proxied.ok) << proxied.text.toStdString();
+    EXPECT_TRUE(proxied.reply.startsWith(QStringLiteral("81,")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return proxy.log().contains(QStringLiteral("sms.asp")); }, 3000))
         << proxy.log().toStdString();
 
     // A dead proxy in the environment must not matter to a direct transfer.
     qputenv("http_proxy", "http://127.0.0.1:9");
     NetworkTransfer direct(loopback(gateway.httpPort()));
-    const int state = execute(direct);
+    const Outcome outcome = post(direct);
     qunsetenv("http_proxy");
-    ASSERT_EQ(state, TransferControl::ResponseCompleted);
+    ASSERT_TRUE(outcome.ok) << outcome.text.toStdString();
 }
 
 TEST(NetworkTransfer, RefusedConnectionIsAnErrorWithQtsCodeAndText)
 {
     NetworkTransfer transfer(loopback(freeLoopbackPort()));
-    ASSERT_EQ(execute(transfer), TransferControl::Error);
-    EXPECT_EQ(transfer.ResponseCode(), QNetworkReply::ConnectionRefusedError);
-    EXPECT_TRUE(transfer.ResponseInfo().contains(QStringLiteral("refused"), Qt::CaseInsensitive))
-        << transfer.ResponseInfo().toStdString();
+    const Outcome outcome = post(transfer);
+    ASSERT_TRUE(outcome.answered && !outcome.ok);
+    EXPECT_EQ(outcome.code, QNetworkReply::ConnectionRefusedError);
+    EXPECT_TRUE(outcome.text.contains(QStringLiteral("refused"), Qt::CaseInsensitive)) << outcome.text.toStdString();
 }
 
 TEST(NetworkTransfer, HttpErrorStatusIsAnErrorWithItsReason)
@@ -129,41 +156,41 @@ TEST(NetworkTransfer, HttpErrorStatusIsAnErrorWithItsReason)
     GatewayProcess gateway(options);
     ASSERT_TRUE(gateway.started());
     NetworkTransfer transfer(loopback(gateway.httpPort()));
-    ASSERT_EQ(execute(transfer), TransferControl::Error);
-    EXPECT_EQ(transfer.ResponseCode(), 500);
-    EXPECT_EQ(transfer.ResponseInfo(), QStringLiteral("Internal Server Error"));
+    const Outcome outcome = post(transfer);
+    ASSERT_TRUE(outcome.answered && !outcome.ok);
+    EXPECT_EQ(outcome.code, 500);
+    EXPECT_EQ(outcome.text, QStringLiteral("Internal Server Error"));
 }
 
-TEST(NetworkTransfer, CancelEndsTheRequestWithoutAnEvent)
+TEST(NetworkTransfer, AbortEndsTheRequestWithoutASignal)
 {
     GatewayOptions options;
     options.fault = QStringLiteral("silent");
     GatewayProcess gateway(options);
     ASSERT_TRUE(gateway.started());
     NetworkTransfer transfer(loopback(gateway.httpPort()));
-    QSignalSpy spy(&transfer, &TransferControl::StateChanged);
-    transfer.Execute(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QStringLiteral("POST"),
-                     QString::fromLatin1(kQuery), QString::fromLatin1(kFormHeader));
+    QSignalSpy finished(&transfer, &HttpTransfer::finished);
+    QSignalSpy failed(&transfer, &HttpTransfer::failed);
+    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
     QTest::qWait(100);
-    EXPECT_TRUE(transfer.StillExecuting());
-    transfer.Cancel();
-    EXPECT_FALSE(transfer.StillExecuting());
+    EXPECT_TRUE(transfer.isRunning());
+    transfer.abort();
+    EXPECT_FALSE(transfer.isRunning());
     QTest::qWait(200);
-    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(finished.count() + failed.count(), 0);
 }
 
-TEST(NetworkTransfer, LongReplyIsHandedOutInPieces)
+TEST(NetworkTransfer, LongReplyArrivesWhole)
 {
     GatewayOptions options;
     options.fault = QStringLiteral("long");
     GatewayProcess gateway(options);
     ASSERT_TRUE(gateway.started());
     NetworkTransfer transfer(loopback(gateway.httpPort()));
-    ASSERT_EQ(execute(transfer), TransferControl::ResponseCompleted);
-    int pieces = 0;
-    const QString reply = readAll(transfer, &pieces);
+    const Outcome outcome = post(transfer);
+    ASSERT_TRUE(outcome.ok) << outcome.text.toStdString();
+    const QString reply = outcome.reply;
     EXPECT_GT(reply.size(), 1024);
-    EXPECT_EQ(pieces, (reply.size() + 1023) / 1024);
     EXPECT_TRUE(reply.startsWith(QStringLiteral("81")));
     EXPECT_TRUE(reply.trimmed().endsWith(QStringLiteral(",50,2.01"))) << reply.right(20).toStdString();
 }
@@ -182,9 +209,10 @@ TEST(NetworkTransfer, OversizedReplyIsCutOffAsAnError)
         });
     });
     NetworkTransfer transfer(loopback(server.serverPort()));
-    ASSERT_EQ(execute(transfer), TransferControl::Error);
-    EXPECT_TRUE(transfer.ResponseInfo().contains(QStringLiteral("65536"))) << transfer.ResponseInfo().toStdString();
-    EXPECT_FALSE(transfer.StillExecuting());
+    const Outcome outcome = post(transfer);
+    ASSERT_TRUE(outcome.answered && !outcome.ok);
+    EXPECT_TRUE(outcome.text.contains(QStringLiteral("65536"))) << outcome.text.toStdString();
+    EXPECT_FALSE(transfer.isRunning());
 }
 
 } // namespace

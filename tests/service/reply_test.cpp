@@ -27,7 +27,7 @@ class KollaReturCases : public ::testing::TestWithParam<ReplyCase>
 TEST_P(KollaReturCases, StatusBalanceAndNotice)
 {
     const ReplyCase &c = GetParam();
-    const ReplyOutcome o = KollaRetur(QString::fromUtf8(c.reply),
+    const ReplyOutcome o = interpretReply(QString::fromUtf8(c.reply),
                                       {QString::fromUtf8(c.kind), QString::fromUtf8(c.pictureKind), c.partIndex,
                                        QStringLiteral("2.01")});
     if (c.status)

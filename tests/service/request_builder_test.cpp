@@ -10,10 +10,10 @@ namespace {
 
 TEST(RensaNummer, KeepsOnlyDigitsInOrder)
 {
-    EXPECT_EQ(Rensa_Nummer(QStringLiteral("+1 (714) 555-1234")), QStringLiteral("17145551234"));
-    EXPECT_EQ(Rensa_Nummer(QStringLiteral("Home | no number")), QString());
-    EXPECT_EQ(Rensa_Nummer(QString()), QString());
-    EXPECT_EQ(Rensa_Nummer(QStringLiteral("٣4")), QStringLiteral("4")); // only ASCII digits count
+    EXPECT_EQ(normalizedNumber(QStringLiteral("+1 (714) 555-1234")), QStringLiteral("17145551234"));
+    EXPECT_EQ(normalizedNumber(QStringLiteral("Home | no number")), QString());
+    EXPECT_EQ(normalizedNumber(QString()), QString());
+    EXPECT_EQ(normalizedNumber(QStringLiteral("٣4")), QStringLiteral("4")); // only ASCII digits count
 }
 
 TEST(RecipientNumber, FromTheSecondCharacterAfterTheFirstBar)
@@ -60,10 +60,10 @@ class Builders : public ::testing::Test
 protected:
     Builders()
     {
-        service.Host = QStringLiteral("sms.example");
-        settings.UserId = QStringLiteral("anna");
-        settings.UserPin = QStringLiteral("12&34");
-        settings.Sendernumber = QStringLiteral("Anna B");
+        service.host = QStringLiteral("sms.example");
+        settings.userId = QStringLiteral("anna");
+        settings.userPin = QStringLiteral("12&34");
+        settings.sender = QStringLiteral("Anna B");
     }
     ServiceConfig service;
     SettingsState settings;
@@ -71,34 +71,34 @@ protected:
 
 TEST_F(Builders, TextAndFlashSendLayout)
 {
-    const ServiceRequest text = BuildTextRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("Hi there"));
+    const ServiceRequest text = buildTextRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("Hi there"));
     EXPECT_EQ(text.url, QStringLiteral("http://sms.example/sms/sms.asp"));
     EXPECT_EQ(text.body, QStringLiteral("N=4670123&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=Hi%20there"));
 
-    const ServiceRequest flash = BuildFlashRequest(service, settings, QStringLiteral("46701"), QStringLiteral("Hi"));
+    const ServiceRequest flash = buildFlashRequest(service, settings, QStringLiteral("46701"), QStringLiteral("Hi"));
     EXPECT_EQ(flash.body, QStringLiteral("N=46701&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=\\Hi"));
-    EXPECT_EQ(settings.Sendernumber, QStringLiteral("Anna B")); // a sender name is kept for texts
+    EXPECT_EQ(settings.sender, QStringLiteral("Anna B")); // a sender name is kept for texts
 }
 
 TEST_F(Builders, RecipientAndSenderRules)
 {
-    settings.Sendernumber = QStringLiteral("+46 (70) 1");
+    settings.sender = QStringLiteral("+46 (70) 1");
     ServiceRequest r = buildSendRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("|01|AA"),
                                         SenderRule::DigitsOnly, RecipientRule::KeepAsIs);
     EXPECT_EQ(r.body, QStringLiteral("N=004670123&UID=anna&O=46701&PW=12%2634&VER=2.01&M=|01|AA"));
-    EXPECT_EQ(settings.Sendernumber, QStringLiteral("46701"));
+    EXPECT_EQ(settings.sender, QStringLiteral("46701"));
 
     // One character or none becomes eleven zeros, and stays so.
     for (const char *sender : {"", "7", "x7y"}) {
-        settings.Sendernumber = QString::fromUtf8(sender);
+        settings.sender = QString::fromUtf8(sender);
         r = buildSendRequest(service, settings, QStringLiteral("46701"), QStringLiteral("x"), SenderRule::DigitsOnly,
                              RecipientRule::DropDoubleZero);
         EXPECT_TRUE(r.body.contains(QStringLiteral("&O=00000000000&"))) << sender;
-        EXPECT_EQ(settings.Sendernumber, QStringLiteral("00000000000"));
+        EXPECT_EQ(settings.sender, QStringLiteral("00000000000"));
     }
-    settings.Sendernumber = QStringLiteral("A");
-    BuildTextRequest(service, settings, QStringLiteral("1"), QStringLiteral("x"));
-    EXPECT_EQ(settings.Sendernumber, QStringLiteral("00000000000"));
+    settings.sender = QStringLiteral("A");
+    buildTextRequest(service, settings, QStringLiteral("1"), QStringLiteral("x"));
+    EXPECT_EQ(settings.sender, QStringLiteral("00000000000"));
 }
 
 TEST_F(Builders, QueryLayout)

@@ -11,14 +11,14 @@ namespace {
 TEST(ServicePages, SignUpAddressWithEncodedValues)
 {
     SettingsState s;
-    s.UserId = QStringLiteral("username");
-    s.UserPin = QStringLiteral("a&b#c");
+    s.userId = QStringLiteral("username");
+    s.userPin = QStringLiteral("a&b#c");
     ServiceConfig service;
-    service.Host = QStringLiteral("sms.example");
+    service.host = QStringLiteral("sms.example");
     EXPECT_EQ(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), s, service).toString(QUrl::FullyEncoded),
               QStringLiteral("http://sms.example/signup.asp?UType=New&AssetNum=PLMR02&UID=username&PWD=a%26b%23c&Ver=2.01"));
-    s.UseHttps = true;
-    service.HttpsPort = 8443;
+    s.useHttps = true;
+    service.httpsPort = 8443;
     EXPECT_EQ(servicePageUrl(QString::fromLatin1(ServicePage::kPictureLibrary), s, service).toString(QUrl::FullyEncoded),
               QStringLiteral("https://sms.example:8443/logolib/logo.asp?UID=username&PW=a%26b%23c&Ver=2.01"));
 }

@@ -50,9 +50,7 @@ TEST_F(Lifecycle, ReplyEndsInResultThenIdle)
 {
     ASSERT_TRUE(startText());
     ASSERT_EQ(transfer.requests.size(), 1);
-    EXPECT_EQ(transfer.requests[0].operation, QStringLiteral("POST"));
-    EXPECT_EQ(transfer.requests[0].headers, QStringLiteral("Content-type: application/x-www-form-urlencoded\r\n"));
-    EXPECT_EQ(transfer.requests[0].protocol, TransferControl::Protocol::Http);
+    EXPECT_EQ(transfer.requests[0].protocol, HttpTransfer::Protocol::Http);
     EXPECT_FALSE(startText()); // one transmission at a time
     transfer.reply(QStringLiteral("01,12,2.01"));
     EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
@@ -62,15 +60,15 @@ TEST_F(Lifecycle, ReplyEndsInResultThenIdle)
                                      QStringLiteral(" Message sent to phone"), QStringLiteral(" Idle")}));
     EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
     EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(controller.TransferDone);
-    EXPECT_FALSE(controller.TransferFailed);
+    EXPECT_TRUE(controller.transferDone);
+    EXPECT_FALSE(controller.transferFailed);
 }
 
 TEST_F(Lifecycle, ErrorCodeMarksFailedAndRestoresOnce)
 {
     ASSERT_TRUE(startText());
     transfer.reply(QStringLiteral("99,5,2.01"));
-    EXPECT_TRUE(controller.TransferFailed);
+    EXPECT_TRUE(controller.transferFailed);
     ASSERT_TRUE(waitIdle());
     QTest::qWait(100);
     EXPECT_EQ(finished.size(), 1);
@@ -82,7 +80,7 @@ TEST_F(Lifecycle, TransferErrorShowsCodeAndText)
     ASSERT_TRUE(startText());
     transfer.fail(1, QStringLiteral("Connection refused"));
     EXPECT_EQ(controller.status(), QStringLiteral(" Error: 1:Connection refused"));
-    EXPECT_EQ(transfer.cancels, 1); // still executing: cancelled
+    EXPECT_EQ(transfer.aborts, 1); // still executing: cancelled
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(controller.status(), QStringLiteral(" Idle"));
     EXPECT_EQ(beeps, 0);
@@ -92,8 +90,8 @@ TEST_F(Lifecycle, TimeoutOnTheTwentyFirstTickThenLateReplyIsStillShown)
 {
     ASSERT_TRUE(startText());
     ASSERT_TRUE(QTest::qWaitFor([this] { return controller.status() == QStringLiteral(" No response from server"); }, 5000));
-    EXPECT_EQ(transfer.cancels, 0); // the request itself is not cancelled
-    EXPECT_TRUE(controller.TransferFailed);
+    EXPECT_EQ(transfer.aborts, 0); // the request itself is not cancelled
+    EXPECT_TRUE(controller.transferFailed);
     ASSERT_TRUE(waitIdle());
     transfer.reply(QStringLiteral("01,7,2.01"));
     EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
@@ -108,7 +106,7 @@ TEST_F(Lifecycle, TimeoutCountsTicks)
 {
     timing().replyTick = 1000ms; // ticks are driven by hand below
     ASSERT_TRUE(startText());
-    auto *timer2 = controller.findChild<QTimer *>(QStringLiteral("Timer2"));
+    auto *timer2 = controller.findChild<QTimer *>(QStringLiteral("replyTimer"));
     ASSERT_NE(timer2, nullptr);
     EXPECT_EQ(timer2->interval(), 1000);
     for (int tick = 1; tick <= 20; ++tick)
@@ -125,17 +123,16 @@ TEST_F(Lifecycle, CancelAbortsAndRestores)
     ASSERT_TRUE(startText());
     controller.cancel();
     EXPECT_EQ(controller.status(), QStringLiteral(" Cancelled."));
-    EXPECT_EQ(transfer.cancels, 1);
+    EXPECT_EQ(transfer.aborts, 1);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
 }
 
-TEST_F(Lifecycle, ReplyInThreePiecesIsAssembled)
+TEST_F(Lifecycle, LongReplyIsReadWhole)
 {
     ASSERT_TRUE(startText());
     const QString reply = QStringLiteral("01,12,2.01") + QString(2100, u' ');
     transfer.reply(reply);
-    EXPECT_EQ(transfer.chunkReads, 4); // 1024 + 1024 + 62 and the empty end
     EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
 }
 
@@ -145,7 +142,7 @@ TEST_F(Lifecycle, PictureMessagePartsWithPauses)
                                          {QStringLiteral("u"), QStringLiteral("p2")},
                                          {QStringLiteral("u"), QStringLiteral("p3")}};
     ASSERT_TRUE(controller.start(QStringLiteral("Bild"), true, [&] { return parts; }, QStringLiteral("PicMess")));
-    EXPECT_EQ(transfer.requests.last().protocol, TransferControl::Protocol::Https);
+    EXPECT_EQ(transfer.requests.last().protocol, HttpTransfer::Protocol::Https);
     EXPECT_EQ(controller.status(), QStringLiteral(" Sending part 1 of 3"));
     transfer.reply(QStringLiteral("01,9,2.01"));
     EXPECT_EQ(controller.status(), QStringLiteral(" part 1 sent to phone"));

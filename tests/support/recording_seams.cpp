@@ -39,41 +39,27 @@ bool RecordingDesktop::raiseWindow(const QString &titlePrefix)
     return true;
 }
 
-void FakeTransfer::Execute(const QString &url, const QString &operation, const QString &data, const QString &headers)
+void FakeTransfer::post(const QString &url, const QByteArray &formBody)
 {
-    requests.append({url, operation, data, headers, protocol()});
-    executing = true;
-    m_body.clear();
-    m_pos = 0;
+    requests.append({url, QString::fromUtf8(formBody), protocol(), proxy()});
+    running = true;
 }
 
-QString FakeTransfer::GetChunk(int size)
+void FakeTransfer::abort()
 {
-    ++chunkReads;
-    const QString piece = m_body.mid(m_pos, size);
-    m_pos += piece.size();
-    return piece;
-}
-
-void FakeTransfer::Cancel()
-{
-    ++cancels;
-    executing = false;
+    ++aborts;
+    running = false;
 }
 
 void FakeTransfer::reply(const QString &body)
 {
-    executing = false;
-    m_body = body;
-    m_pos = 0;
-    emit StateChanged(ResponseCompleted);
+    running = false;
+    emit finished(body.toUtf8());
 }
 
-void FakeTransfer::fail(int code, const QString &info)
+void FakeTransfer::fail(int code, const QString &text)
 {
-    responseCode = code;
-    responseInfo = info;
-    emit StateChanged(Error);
+    emit failed(code, text);
 }
 
 } // namespace pelmora::test

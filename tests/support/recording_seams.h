@@ -2,7 +2,7 @@
 
 #include "base/desktop.h"
 #include "base/prompter.h"
-#include "service/transfer_control.h"
+#include "service/http_transfer.h"
 
 #include <QList>
 #include <QString>
@@ -59,41 +59,29 @@ public:
     bool openSucceeds = true;
 };
 
-// A transfer control that the test drives by hand.
-class FakeTransfer final : public TransferControl
+// A transfer that the test drives by hand.
+class FakeTransfer final : public HttpTransfer
 {
 public:
-    void Execute(const QString &url, const QString &operation, const QString &data,
-                 const QString &headers) override;
-    int ResponseCode() const override { return responseCode; }
-    QString ResponseInfo() const override { return responseInfo; }
-    QString GetChunk(int size) override;
-    void Cancel() override;
-    bool StillExecuting() const override { return executing; }
+    void post(const QString &url, const QByteArray &formBody) override;
+    void abort() override;
+    bool isRunning() const override { return running; }
 
     // Completes the request in flight with this body.
     void reply(const QString &body);
     // Fails it with this code and text.
-    void fail(int code, const QString &row);
+    void fail(int code, const QString &text);
 
     struct Request
     {
         QString url;
-        QString operation;
         QString data;
-        QString headers;
         Protocol protocol;
+        QString proxy;
     };
     QList<Request> requests;
-    int cancels = 0;
-    int chunkReads = 0;
-    bool executing = false;
-    int responseCode = 0;
-    QString responseInfo;
-
-private:
-    QString m_body;
-    qsizetype m_pos = 0;
+    int aborts = 0;
+    bool running = false;
 };
 
 } // namespace pelmora::test

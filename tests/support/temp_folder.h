@@ -6,7 +6,7 @@
 
 namespace pelmora::test {
 
-// A throwaway AppFolder; path() ends in "/".
+// A throwaway appFolder; path() ends in "/".
 class TempFolder
 {
 public:

@@ -14,7 +14,7 @@
 
 namespace pelmora::test {
 
-// A main window over a throwaway AppFolder with recording seams and
+// A main window over a throwaway appFolder with recording seams and
 // millisecond timings. Tests write the folder's files, then open().
 class WindowTest : public ::testing::Test
 {
@@ -44,7 +44,7 @@ protected:
         folder.write(QStringLiteral("pelmora.ini"), ini + extraIni);
     }
 
-    MainWindow &open(TransferControl *transfer = nullptr, QList<QSslCertificate> certificates = {})
+    MainWindow &open(HttpTransfer *transfer = nullptr, QList<QSslCertificate> certificates = {})
     {
         MainWindow::Options options;
         options.appFolder = folder.path();

@@ -28,7 +28,7 @@ protected:
 
     void typeAndSend(const QString &message)
     {
-        auto *text = child<QPlainTextEdit>(QStringLiteral("txtMsg"));
+        auto *text = child<QPlainTextEdit>(QStringLiteral("messageEdit"));
         text->clear();
         text->setFocus();
         const QStringList lines = message.split(u'\n');
@@ -37,14 +37,14 @@ protected:
                 QTest::keyClick(text, Qt::Key_Return);
             QTest::keyClicks(text, lines[i]);
         }
-        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSendMess")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
     }
 
     void expectRestored()
     {
         ASSERT_TRUE(waitIdle());
         EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
-        EXPECT_TRUE(child<QPushButton>(QStringLiteral("cmdSendMess"))->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(QStringLiteral("sendMessageButton"))->isEnabled());
         EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_0"))->isEnabled());
     }
 };
@@ -66,7 +66,7 @@ TEST_F(TextSendE2E, OverHttpTheServiceGetsExactlyWhatWasTyped)
     EXPECT_EQ(log[0].value(QStringLiteral("text")).toString(), kDelivered);
     EXPECT_EQ(log[0].value(QStringLiteral("recipient")).toString(), QStringLiteral("46701234567"));
     EXPECT_EQ(log[0].value(QStringLiteral("sender")).toString(), QStringLiteral("0000000000"));
-    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblRetur"))->text(),
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(),
               QStringLiteral(" You have 49 message left to send"));
     expectRestored();
 }
@@ -78,7 +78,7 @@ TEST_F(TextSendE2E, OverHttpsWithATrustedCertificate)
     GatewayProcess gateway(options);
     prepare(gateway, QStringLiteral("1234"), true);
     open(nullptr, QSslCertificate::fromPath(gateway.certificatePath()));
-    child<QCheckBox>(QStringLiteral("chkFlash"))->setChecked(true);
+    child<QCheckBox>(QStringLiteral("flashCheckBox"))->setChecked(true);
     typeAndSend(QStringLiteral("Flash over TLS"));
     ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
     const QList<QJsonObject> log = gateway.log();
@@ -119,7 +119,7 @@ TEST_F(TextSendE2E, WrongPinAndEmptyBalance)
     open();
     typeAndSend(QStringLiteral("hello"));
     ASSERT_TRUE(waitForStatus(QStringLiteral(" SMS account balance not sufficient")));
-    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblRetur"))->text(), QStringLiteral(" No messages left"));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(), QStringLiteral(" No messages left"));
     expectRestored();
 }
 
@@ -128,9 +128,9 @@ TEST_F(TextSendE2E, BalanceCheckAnswersAccountOk)
     GatewayProcess gateway;
     prepare(gateway);
     open();
-    window->MnuBalance_Click();
+    window->checkBalance();
     ASSERT_TRUE(waitForStatus(QStringLiteral(" Account OK")));
-    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblRetur"))->text(),
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(),
               QStringLiteral(" You have 50 message left to send"));
     expectRestored();
 }

@@ -27,10 +27,10 @@ protected:
         folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
         folder.write(QStringLiteral("pelmora.ini"), "[Service]\r\nHost=sms.example\r\n");
         open(&transfer);
-        text = child<QPlainTextEdit>(QStringLiteral("txtMsg"));
-        send = child<QPushButton>(QStringLiteral("cmdSendMess"));
+        text = child<QPlainTextEdit>(QStringLiteral("messageEdit"));
+        send = child<QPushButton>(QStringLiteral("sendMessageButton"));
         cancel = child<QPushButton>(QStringLiteral("cmdCancel_0"));
-        counter = child<QLineEdit>(QStringLiteral("txtChrNo"));
+        counter = child<QLineEdit>(QStringLiteral("characterCounter"));
     }
 
     void type(const QString &s)
@@ -50,7 +50,7 @@ TEST_F(TextTabTest, InitialState)
 {
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Your Message here ...\n"));
     EXPECT_EQ(counter->text(), QStringLiteral("0 characters in message (160)"));
-    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("chkFlash"))->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("flashCheckBox"))->isChecked());
 }
 
 TEST_F(TextTabTest, ActivationSelectsAllAndRefreshesPreviewAndCounter)
@@ -59,7 +59,7 @@ TEST_F(TextTabTest, ActivationSelectsAllAndRefreshesPreviewAndCounter)
     EXPECT_EQ(text->textCursor().selectedText().size(), text->toPlainText().size());
     EXPECT_TRUE(text->hasFocus());
     EXPECT_EQ(counter->text(), QStringLiteral("23 characters in message (160)")); // the line break counts two
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QStringLiteral("Your Message here ...\n"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("messagePreview"))->text(), QStringLiteral("Your Message here ...\n"));
     EXPECT_TRUE(send->isEnabled());
 }
 
@@ -71,11 +71,11 @@ TEST_F(TextTabTest, CounterPreviewAndSendButtonFollowTheText)
     QTest::keyClick(text, Qt::Key_Return);
     type(QStringLiteral("world"));
     EXPECT_EQ(counter->text(), QStringLiteral("12 characters in message (160)"));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QStringLiteral("Hello\nworld"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("messagePreview"))->text(), QStringLiteral("Hello\nworld"));
     EXPECT_TRUE(send->isEnabled());
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdClearMSG")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("clearMessageButton")), Qt::LeftButton);
     EXPECT_EQ(text->toPlainText(), QString());
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblMsg"))->text(), QString());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("messagePreview"))->text(), QString());
     EXPECT_EQ(counter->text(), QStringLiteral("0 characters in message (160)"));
     EXPECT_FALSE(send->isEnabled());
 }
@@ -132,28 +132,28 @@ TEST_F(TextTabTest, SendBuildsTheRequestAndRunsTheLifecycle)
     // Editing meanwhile does not re-enable the send button, nor can another send start.
     type(QStringLiteral("!"));
     EXPECT_FALSE(send->isEnabled());
-    EXPECT_FALSE(child<QAction>(QStringLiteral("MnuBalance"))->isEnabled());
-    window->MnuBalance_Click();
+    EXPECT_FALSE(child<QAction>(QStringLiteral("checkBalanceAction"))->isEnabled());
+    window->checkBalance();
     EXPECT_EQ(transfer.requests.size(), 1);
 
     transfer.reply(QStringLiteral("01,12,2.01"));
     EXPECT_EQ(window->status(), QStringLiteral(" Message sent to phone"));
     EXPECT_EQ(desktop.beeps, 1);
-    auto *balance = child<QLabel>(QStringLiteral("lblRetur"));
+    auto *balance = child<QLabel>(QStringLiteral("balanceLabel"));
     EXPECT_EQ(balance->text(), QStringLiteral(" You have 12 message left to send"));
     EXPECT_FALSE(balance->isHidden());
     EXPECT_EQ(window->height(), 457);
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblStatus"))->y() + window->menuBar()->sizeHint().height(), 395);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("statusLabel"))->y() + window->menuBar()->sizeHint().height(), 395);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
     EXPECT_TRUE(send->isEnabled());
     EXPECT_FALSE(cancel->isEnabled());
-    EXPECT_TRUE(child<QAction>(QStringLiteral("MnuBalance"))->isEnabled());
+    EXPECT_TRUE(child<QAction>(QStringLiteral("checkBalanceAction"))->isEnabled());
 }
 
 TEST_F(TextTabTest, FlashAndAPlusTypedRecipient)
 {
-    child<QCheckBox>(QStringLiteral("chkFlash"))->setChecked(true);
+    child<QCheckBox>(QStringLiteral("flashCheckBox"))->setChecked(true);
     text->clear();
     type(QStringLiteral("Hi"));
     auto *recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_0"));
@@ -165,9 +165,9 @@ TEST_F(TextTabTest, FlashAndAPlusTypedRecipient)
 
 TEST_F(TextTabTest, BalanceCheckFromAnotherTabUsesTheTextTabsButtons)
 {
-    child<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    child<QTabWidget>(QStringLiteral("messageTabs"))->setCurrentIndex(1);
     text->clear();
-    child<QAction>(QStringLiteral("MnuBalance"))->trigger();
+    child<QAction>(QStringLiteral("checkBalanceAction"))->trigger();
     ASSERT_EQ(transfer.requests.size(), 1);
     EXPECT_EQ(transfer.requests[0].data, QStringLiteral("UID=&PW=&VER=2.01&N=?"));
     EXPECT_EQ(window->status(), QStringLiteral(" Checking balance..."));
@@ -187,9 +187,9 @@ TEST_F(TextTabTest, NewerVersionNoticeEnablesUpdate)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Pelmora"));
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("New updated version can be downloaded!\r\nSelect File Update Pelmora"));
-    EXPECT_TRUE(child<QAction>(QStringLiteral("MnuUpdate"))->isEnabled());
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblRetur"))->text(), QStringLiteral(" No messages left"));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblRetur"))->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(child<QAction>(QStringLiteral("updateAction"))->isEnabled());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("balanceLabel"))->text(), QStringLiteral(" No messages left"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("balanceLabel"))->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 TEST_F(TextTabTest, CancelRestoresTheButtons)
@@ -197,7 +197,7 @@ TEST_F(TextTabTest, CancelRestoresTheButtons)
     QTest::mouseClick(send, Qt::LeftButton);
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(window->status(), QStringLiteral(" Cancelled."));
-    EXPECT_EQ(transfer.cancels, 1);
+    EXPECT_EQ(transfer.aborts, 1);
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(send->isEnabled());
     EXPECT_FALSE(cancel->isEnabled());

@@ -1,1 +1,0 @@
-#include "service/transfer_control.h"
