@@ -1,7 +1,8 @@
-// How many typical ringtones per second the encoder converts, from RTTTL text
-// to the hex payload (parsing, code tables, bit string and hex).
+// How many notes per second the encoder converts, from RTTTL text to the hex
+// payload (parsing, code tables, bit packing and hex), over typical ringtones.
 
 #include "ringtone/ringtone_encoder.h"
+#include "ringtone/rtttl_parser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,19 +29,26 @@ void BM_ConvertTypicalRingtone(benchmark::State &state)
 {
     const QStringList &tunes = typicalTunes();
     pelmora::RingtoneConversion conversion;
+    QList<qint64> noteCounts;
     for (const QString &tune : tunes) {
         if (!conversion.convert(tune).ok) {
             state.SkipWithError("a benchmark tune does not convert");
             return;
         }
+        noteCounts.append(pelmora::parseRtttl(tune).notes.size());
     }
     qsizetype next = 0;
+    qint64 notes = 0;
     for (auto _ : state) {
         pelmora::RingtoneResult result = conversion.convert(tunes[next]);
         benchmark::DoNotOptimize(result);
+        notes += noteCounts[next];
         next = (next + 1) % tunes.size();
     }
-    state.SetItemsProcessed(state.iterations());
+    // items_per_second: notes per second.
+    state.SetItemsProcessed(notes);
+    state.counters["tunes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConvertTypicalRingtone);
 

@@ -1,5 +1,6 @@
 #include "picture/logo_message.h"
 
+#include "base/bit_writer.h"
 #include "picture/picture_buffer.h"
 #include "picture/smart_messaging.h"
 
@@ -10,6 +11,7 @@ QString operatorCodeField(const QString &operatorCode)
     const auto digit = [&operatorCode](int i) {
         return i < operatorCode.size() ? QString(operatorCode.at(i)) : QString();
     };
+    // 3GPP TS 24.008, 10.5.1.3: a two-digit network code fills its third digit with F.
     const bool threeDigitNetwork = operatorCode.size() >= 6 && operatorCode.at(5).isDigit();
     const QString filler = threeDigitNetwork ? digit(5) : QStringLiteral("F");
     return digit(1) + digit(0) + filler + digit(2) + digit(4) + digit(3);
@@ -18,20 +20,19 @@ QString operatorCodeField(const QString &operatorCode)
 QString logoHeaderHex(LogoKind kind)
 {
     using namespace smartmsg;
-    const int port = kind == LogoKind::OperatorLogo ? kPortOperatorLogo : kPortGroupGraphic;
-    const QString udh = hexOctet(kIeiPort16) + hexOctet(kIeiPort16Length) + hexWord(port) + hexWord(kOriginatorPort);
-    const int udhLength = int(udh.size() / 2);
-    return hexOctet(kServiceHeaderOctet) + hexOctet(udhLength + 1) + hexOctet(udhLength) + udh;
+    BitWriter userDataHeader;
+    appendPortAddressing(userDataHeader, kind == LogoKind::OperatorLogo ? kPortOperatorLogo : kPortGroupGraphic);
+    return headerSegmentHex(userDataHeader.bytes());
 }
 
 QString logoMessageField(LogoKind kind, const QString &pictureBits, const QString &operatorCode)
 {
-    QString data;
-    if (kind == LogoKind::OperatorLogo)
-        data = operatorCodeField(operatorCode);
-    data += smartmsg::otaBitmapHeader(kSmallPictureHeight)
-        + smartmsg::pictureBitsToHex(pictureBits.left(kSmallPictureBits));
-    return userDataMessageField(logoHeaderHex(kind), data);
+    BitWriter picture;
+    smartmsg::appendOtaBitmapHeader(picture, kSmallPictureHeight);
+    smartmsg::appendPictureBits(picture, QStringView(pictureBits).left(kSmallPictureBits));
+    // The operator code is text in its own nibble order, put before the picture as it is.
+    const QString operatorPart = kind == LogoKind::OperatorLogo ? operatorCodeField(operatorCode) : QString();
+    return userDataMessageField(logoHeaderHex(kind), operatorPart + picture.toHex());
 }
 
 ServiceRequest BuildLogoRequest(const ServiceConfig &service, SettingsState &settings,

@@ -21,8 +21,8 @@ QString operatorCodeField(const QString &operatorCode);
 // 16-bit port element for the logo's port.
 QString logoHeaderHex(LogoKind kind);
 
-// The M field: "|" header "|" [operator code] OTA header and 252 hex digits
-// of the first 1008 picture bits.
+// The M field: "|" header "|" [operator code] OTA bitmap header and 252 hex
+// digits of the first 1008 picture bits.
 QString logoMessageField(LogoKind kind, const QString &pictureBits, const QString &operatorCode = {});
 
 // The send request of an operator logo or caller group graphic; the

@@ -1,5 +1,6 @@
 #include "picture/picture_message.h"
 
+#include "base/bit_writer.h"
 #include "base/text_codec.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_texts.h"
@@ -11,13 +12,13 @@ namespace pelmora {
 
 namespace {
 
-// Smart Messaging picture message: version, then items of type, 16-bit
-// length and data.
+// Nokia Smart Messaging Specification 3.0.0, picture message: a version
+// octet, then items of type octet, 16-bit length and data.
 constexpr int kPictureMessageVersion = 0x30;
 constexpr int kItemText = 0x00;
 constexpr int kItemOtaBitmap = 0x02;
-// OTA header (4 octets) and 72 x 28 pixels (252 octets).
-constexpr int kOtaBitmapItemLength = 4 + kLargePictureBits / 8;
+// OTA bitmap header and 72 x 28 pixels: 256 octets.
+constexpr int kOtaBitmapItemLength = smartmsg::kOtaBitmapHeaderLength + kLargePictureBits / kBitsPerOctet;
 
 } // namespace
 
@@ -42,14 +43,19 @@ QString centredPictureMessageBits(const QString &pictureBits)
 QString pictureMessageBody(const QString &pictureBits, const QString &text)
 {
     using namespace smartmsg;
-    QString body = hexOctet(kPictureMessageVersion);
+    BitWriter body;
+    body.appendOctet(kPictureMessageVersion);
     if (!text.isEmpty()) {
         const QByteArray bytes = codec::toWindows1252(text);
-        body += hexOctet(kItemText) + hexWord(int(bytes.size())) + QString::fromLatin1(bytes.toHex().toUpper());
+        body.appendOctet(kItemText);
+        body.appendWord(bytes.size());
+        body.appendBytes(bytes);
     }
-    body += hexOctet(kItemOtaBitmap) + hexWord(kOtaBitmapItemLength) + otaBitmapHeader(kLargePictureHeight)
-        + pictureBitsToHex(centredPictureMessageBits(pictureBits));
-    return body;
+    body.appendOctet(kItemOtaBitmap);
+    body.appendWord(kOtaBitmapItemLength);
+    appendOtaBitmapHeader(body, kLargePictureHeight);
+    appendPictureBits(body, centredPictureMessageBits(pictureBits));
+    return body.toHex();
 }
 
 std::array<QString, kPictureMessageParts> splitPictureMessageBody(const QString &body)
@@ -79,12 +85,10 @@ PictureMessage preparePictureMessage(const QString &pictureBits, const QString &
 QString pictureMessageHeaderHex(int reference, int partIndex)
 {
     using namespace smartmsg;
-    const QString udh = hexOctet(kIeiConcat8) + hexOctet(kIeiConcat8Length) + hexOctet(reference)
-        + hexOctet(kPictureMessageParts) + hexOctet(partIndex + 1)
-        + hexOctet(kIeiPort16) + hexOctet(kIeiPort16Length) + hexWord(kPortPictureMessage)
-        + hexWord(kOriginatorPort);
-    const int udhLength = int(udh.size() / 2);
-    return hexOctet(kServiceHeaderOctet) + hexOctet(udhLength + 1) + hexOctet(udhLength) + udh;
+    BitWriter userDataHeader;
+    appendConcatenation(userDataHeader, reference, kPictureMessageParts, partIndex + 1);
+    appendPortAddressing(userDataHeader, kPortPictureMessage);
+    return headerSegmentHex(userDataHeader.bytes());
 }
 
 QString pictureMessageField(const PictureMessage &message, int partIndex)

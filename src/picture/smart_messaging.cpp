@@ -1,28 +1,51 @@
 #include "picture/smart_messaging.h"
 
+#include "base/bit_writer.h"
 #include "picture/picture_buffer.h"
-#include "base/bit_string.h"
 
 namespace pelmora::smartmsg {
 
-QString hexOctet(int value)
+void appendPortAddressing(BitWriter &userDataHeader, int destinationPort)
 {
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    userDataHeader.appendOctet(kIeiPort16);
+    userDataHeader.appendOctet(kIeiPort16Length);
+    userDataHeader.appendWord(destinationPort);
+    userDataHeader.appendWord(kOriginatorPort);
 }
 
-QString hexWord(int value)
+void appendConcatenation(BitWriter &userDataHeader, int reference, int partCount, int partNumber)
 {
-    return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+    userDataHeader.appendOctet(kIeiConcat8);
+    userDataHeader.appendOctet(kIeiConcat8Length);
+    userDataHeader.appendOctet(reference);
+    userDataHeader.appendOctet(partCount);
+    userDataHeader.appendOctet(partNumber);
 }
 
-QString otaBitmapHeader(int height)
+QString headerSegmentHex(QByteArrayView userDataHeader)
 {
-    return hexOctet(kOtaInfoField) + hexOctet(kPictureWidth) + hexOctet(height) + hexOctet(kOtaColours);
+    BitWriter segment;
+    segment.appendOctet(kServiceHeaderOctet);
+    // The user data header and its own length octet.
+    segment.appendOctet(userDataHeader.size() + 1);
+    // 3GPP TS 23.040, 9.2.3.24: user data header length.
+    segment.appendOctet(userDataHeader.size());
+    segment.appendBytes(userDataHeader);
+    return segment.toHex();
 }
 
-QString pictureBitsToHex(const QString &bits)
+void appendOtaBitmapHeader(BitWriter &out, int height)
 {
-    return bitsToHex(bits);
+    out.appendOctet(kOtaInfoField);
+    out.appendOctet(kPictureWidth);
+    out.appendOctet(height);
+    out.appendOctet(kOtaColours);
+}
+
+void appendPictureBits(BitWriter &out, QStringView pictureBits)
+{
+    for (const QChar pixel : pictureBits)
+        out.appendBits(pixel == u'1' ? 1 : 0, 1);
 }
 
 } // namespace pelmora::smartmsg

@@ -1,8 +1,10 @@
 #include "ringtone/ringtone_encoder.h"
 
+#include "base/bit_writer.h"
 #include "base/text_codec.h"
-#include "base/bit_string.h"
 #include "ringtone/rtttl_parser.h"
+
+#include <QList>
 
 #include <array>
 #include <cstdlib>
@@ -12,69 +14,136 @@ namespace pelmora {
 
 namespace {
 
+// Nokia Smart Messaging Specification 3.0.0, ringing tone syntax: field
+// widths and fixed values of a ringing-tone programming command that holds
+// one basic song of one pattern.
+constexpr int kCommandPartCount = 2;                 // ringing-tone programming and sound
+constexpr int kCommandPartCountBits = 8;
+constexpr int kRingingToneProgramming = 0b0100101;
+constexpr int kCommandIdBits = 7;
+constexpr int kSoundCommand = 0b0011101;
+constexpr int kBasicSongType = 0b001;
+constexpr int kSongTypeBits = 3;
+constexpr int kTitleLengthBits = 4;
+constexpr int kSongPatternCount = 1;
+constexpr int kSongPatternCountBits = 8;
+constexpr int kPatternHeaderId = 0b000;
+constexpr int kPatternIdA = 0b00;
+constexpr int kPatternIdBits = 2;
+constexpr int kNoLoop = 0b0000;
+constexpr int kLoopValueBits = 4;
+constexpr int kInstructionCountBits = 8;             // the count wraps; so long a tune is refused anyway
+constexpr int kInstructionIdBits = 3;
+constexpr int kTempoInstruction = 0b100;
+constexpr int kScaleInstruction = 0b010;
+constexpr int kNoteInstruction = 0b001;
+constexpr int kTempoCodeBits = 5;
+constexpr int kScaleCodeBits = 2;
+constexpr int kNoteCodeBits = 4;
+constexpr int kDurationCodeBits = 3;
+constexpr int kDurationSpecifierBits = 2;
+constexpr int kDotted = 0b01;
+constexpr int kUndotted = 0b00;
+constexpr int kCommandEnd = 0x00;
+
 // Smart Messaging tempo table; a tempo's code is its position.
 constexpr std::array<int, 32> kTempos = {
     25,  28,  31,  35,  40,  45,  50,  56,  63,  70,  80,  90,  100, 112, 125, 140,
     160, 180, 200, 225, 250, 285, 320, 355, 400, 450, 500, 565, 635, 715, 800, 900,
 };
-constexpr int kTempoCodeWidth = 5;
-constexpr auto kDefaultTempoCode = "01000";
+constexpr int kDefaultTempoCode = 0b01000; // 63 bpm
 
-constexpr std::array<std::pair<const char *, const char *>, 6> kDurations = {{
-    {"1", "000"}, {"2", "001"}, {"4", "010"}, {"8", "011"}, {"16", "100"}, {"32", "101"},
+constexpr std::array<std::pair<const char *, int>, 6> kDurations = {{
+    {"1", 0b000}, {"2", 0b001}, {"4", 0b010}, {"8", 0b011}, {"16", 0b100}, {"32", 0b101},
 }};
-constexpr auto kDefaultDurationCode = "010";
+constexpr int kDefaultDurationCode = 0b010;
 
 // H is the German name of B. E# keeps the code of E; B# and H# are pauses.
-constexpr std::array<std::pair<const char *, const char *>, 15> kNotes = {{
-    {"P", "0000"}, {"C", "0001"}, {"C#", "0010"}, {"D", "0011"}, {"D#", "0100"},
-    {"E", "0101"}, {"E#", "0101"}, {"F", "0110"}, {"F#", "0111"}, {"G", "1000"},
-    {"G#", "1001"}, {"A", "1010"}, {"A#", "1011"}, {"H", "1100"}, {"B", "1100"},
+constexpr std::array<std::pair<const char *, int>, 15> kNotes = {{
+    {"P", 0b0000}, {"C", 0b0001}, {"C#", 0b0010}, {"D", 0b0011}, {"D#", 0b0100},
+    {"E", 0b0101}, {"E#", 0b0101}, {"F", 0b0110}, {"F#", 0b0111}, {"G", 0b1000},
+    {"G#", 0b1001}, {"A", 0b1010}, {"A#", 0b1011}, {"H", 0b1100}, {"B", 0b1100},
 }};
-constexpr auto kPauseCode = "0000";
+constexpr int kPauseCode = 0b0000;
 
-constexpr std::array<std::pair<const char *, const char *>, 4> kScales = {{
-    {"4", "00"}, {"5", "01"}, {"6", "10"}, {"7", "11"},
+constexpr std::array<std::pair<const char *, int>, 4> kScales = {{
+    {"4", 0b00}, {"5", 0b01}, {"6", 0b10}, {"7", 0b11},
 }};
-constexpr auto kDefaultScaleCode = "01";
+constexpr int kDefaultScaleCode = 0b01;
 
 template <std::size_t N>
-QString lookUp(const std::array<std::pair<const char *, const char *>, N> &table, const QString &value,
-               const char *fallback)
+int lookUp(const std::array<std::pair<const char *, int>, N> &table, const QString &value, int fallback)
 {
     for (const auto &[key, code] : table) {
         if (value == QLatin1String(key))
-            return QLatin1String(code);
+            return code;
     }
-    return QLatin1String(fallback);
+    return fallback;
 }
 
-// Smart Messaging ringing-tone programming command layout.
-constexpr auto kCommandParts = "00000010";          // two command parts follow
-constexpr auto kRingingToneProgramming = "01001010"; // 0100101 and one filler bit
-constexpr auto kSoundCommand = "0011101";
-constexpr auto kBasicSongType = "001";
-constexpr auto kOneSongPattern = "00000001";
-constexpr auto kPatternHeader = "000";
-constexpr auto kPatternIdA = "00";
-constexpr auto kNoLoop = "0000";
-constexpr auto kTempoInstruction = "100";
-constexpr auto kScaleInstruction = "010";
-constexpr auto kNoteInstruction = "001";
-constexpr auto kCommandEnd = "00000000";
-constexpr auto kDotted = "01";
-constexpr auto kUndotted = "00";
+// One note token with its codes resolved against the tune's defaults.
+struct PatternNote
+{
+    int note = kPauseCode;
+    int duration = kDefaultDurationCode;
+    int specifier = kUndotted;
+    int scale = kDefaultScaleCode;
+    bool scaleChanges = false; // needs a scale instruction before it
+};
+
+// The first note, and every note whose octave differs from the previous
+// one's, gets a scale instruction.
+QList<PatternNote> patternNotes(const QStringList &tokens, int defaultDuration, int defaultScale)
+{
+    QList<PatternNote> notes;
+    notes.reserve(tokens.size());
+    int previousScale = -1;
+    for (const QString &token : tokens) {
+        const NoteToken read = readNoteToken(token);
+        PatternNote note;
+        note.note = noteCode(read.noteName);
+        note.duration = read.durationDigits.isEmpty() ? defaultDuration : durationCode(read.durationDigits);
+        note.specifier = read.dotted ? kDotted : kUndotted;
+        note.scale = read.octaveDigit.isEmpty() ? defaultScale : scaleCode(read.octaveDigit);
+        note.scaleChanges = note.scale != previousScale;
+        previousScale = note.scale;
+        notes.append(note);
+    }
+    return notes;
+}
+
+int instructionCount(const QList<PatternNote> &notes)
+{
+    int count = 1; // the tempo instruction
+    for (const PatternNote &note : notes)
+        count += note.scaleChanges ? 2 : 1;
+    return count;
+}
+
+void appendNoteInstructions(BitWriter &out, const QList<PatternNote> &notes)
+{
+    for (const PatternNote &note : notes) {
+        if (note.scaleChanges) {
+            out.appendBits(kScaleInstruction, kInstructionIdBits);
+            out.appendBits(note.scale, kScaleCodeBits);
+        }
+        out.appendBits(kNoteInstruction, kInstructionIdBits);
+        out.appendBits(note.note, kNoteCodeBits);
+        out.appendBits(note.duration, kDurationCodeBits);
+        out.appendBits(note.specifier, kDurationSpecifierBits);
+    }
+}
 
 } // namespace
 
-QString tempoCode(const QString &beatsPerMinute)
+int tempoCode(const QString &beatsPerMinute)
 {
     // Leading zeros ("066") and anything but plain digits keep the default.
     if (beatsPerMinute.isEmpty() || (beatsPerMinute.size() > 1 && beatsPerMinute.startsWith(u'0')))
-        return QLatin1String(kDefaultTempoCode);
+        return kDefaultTempoCode;
     for (const QChar c : beatsPerMinute) {
         if (c < u'0' || c > u'9')
-            return QLatin1String(kDefaultTempoCode);
+            return kDefaultTempoCode;
     }
     // Anything of five digits or more is far above the fastest tempo.
     const int value = beatsPerMinute.size() > 4 ? 99999 : beatsPerMinute.toInt();
@@ -84,20 +153,20 @@ QString tempoCode(const QString &beatsPerMinute)
         if (std::abs(kTempos[i] - value) <= std::abs(kTempos[nearest] - value))
             nearest = i;
     }
-    return bitField(static_cast<qint32>(nearest), kTempoCodeWidth);
+    return static_cast<int>(nearest);
 }
 
-QString durationCode(const QString &duration)
+int durationCode(const QString &duration)
 {
     return lookUp(kDurations, duration, kDefaultDurationCode);
 }
 
-QString noteCode(const QString &noteName)
+int noteCode(const QString &noteName)
 {
     return lookUp(kNotes, noteName.toUpper(), kPauseCode);
 }
 
-QString scaleCode(const QString &octave)
+int scaleCode(const QString &octave)
 {
     return lookUp(kScales, octave, kDefaultScaleCode);
 }
@@ -149,28 +218,29 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     songTitle = parsed.title;
     result.title = songTitle;
 
-    const QString defaultDurationCode = durationCode(parsed.defaultDuration);
-    const QString defaultScaleCode = scaleCode(parsed.defaultOctave);
-    const QString tempoBits = tempoCode(parsed.tempo);
+    const QList<PatternNote> notes =
+        patternNotes(parsed.notes, durationCode(parsed.defaultDuration), scaleCode(parsed.defaultOctave));
 
-    QString titleBits;
+    BitWriter out;
+    out.appendBits(kCommandPartCount, kCommandPartCountBits);
+    out.appendBits(kRingingToneProgramming, kCommandIdBits);
+    out.padToOctet();
+    out.appendBits(kSoundCommand, kCommandIdBits);
+    out.appendBits(kBasicSongType, kSongTypeBits);
+    out.appendBits(songTitle.size(), kTitleLengthBits);
     for (const QChar c : songTitle)
-        titleBits += bitField(codec::windows1252Byte(c), 8);
-
-    currentScale.clear();
-    instructionCount = 1; // the tempo instruction
-    QString noteBits;
-    for (const QString &token : parsed.notes)
-        noteBits += noteInstruction(token, defaultDurationCode, defaultScaleCode);
-
-    // The count field carries the low 8 bits; a longer pattern is refused below anyway.
-    const QString bits = QLatin1String(kCommandParts) + QLatin1String(kRingingToneProgramming)
-        + QLatin1String(kSoundCommand) + QLatin1String(kBasicSongType)
-        + bitField(static_cast<qint32>(songTitle.size()), 4) + titleBits
-        + QLatin1String(kOneSongPattern) + QLatin1String(kPatternHeader) + QLatin1String(kPatternIdA)
-        + QLatin1String(kNoLoop) + bitField(instructionCount, 8)
-        + QLatin1String(kTempoInstruction) + tempoBits + noteBits;
-    hex = bitsToHex(padToOctet(bits) + QLatin1String(kCommandEnd));
+        out.appendOctet(codec::windows1252Byte(c));
+    out.appendBits(kSongPatternCount, kSongPatternCountBits);
+    out.appendBits(kPatternHeaderId, kInstructionIdBits);
+    out.appendBits(kPatternIdA, kPatternIdBits);
+    out.appendBits(kNoLoop, kLoopValueBits);
+    out.appendBits(instructionCount(notes), kInstructionCountBits);
+    out.appendBits(kTempoInstruction, kInstructionIdBits);
+    out.appendBits(tempoCode(parsed.tempo), kTempoCodeBits);
+    appendNoteInstructions(out, notes);
+    out.padToOctet();
+    out.appendOctet(kCommandEnd);
+    hex = out.toHex();
 
     if (hex.size() > kMaxRingtoneHexDigits) {
         hex.clear();
@@ -182,28 +252,6 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     result.ok = true;
     result.hex = hex;
     return result;
-}
-
-QString RingtoneConversion::noteInstruction(const QString &token, const QString &defaultDurationCode,
-                                            const QString &defaultScaleCode)
-{
-    const NoteToken note = readNoteToken(token);
-    const QString durationBits =
-        note.durationDigits.isEmpty() ? defaultDurationCode : durationCode(note.durationDigits);
-    const QString scaleBits = note.octaveDigit.isEmpty() ? defaultScaleCode : scaleCode(note.octaveDigit);
-    const QString instruction = QLatin1String(kNoteInstruction) + noteCode(note.noteName) + durationBits
-        + QLatin1String(note.dotted ? kDotted : kUndotted);
-
-    QString bits;
-    if (scaleBits != currentScale) {
-        bits = QLatin1String(kScaleInstruction) + scaleBits + instruction;
-        instructionCount += 2;
-    } else {
-        bits = instruction;
-        instructionCount += 1;
-    }
-    currentScale = scaleBits;
-    return bits;
 }
 
 } // namespace pelmora

@@ -4,19 +4,19 @@
 
 namespace pelmora {
 
-// Code tables: each maps a text value to a bit string; a value that is not
-// in the table, or empty, takes the table's default.
+// Code tables: each maps a text value to its Smart Messaging code; a value
+// that is not in the table, or empty, takes the table's default.
 
-// 5 bits, default 01000 (63 bpm). A plain number without leading zeros that
-// is not in the table takes the nearest tempo, the faster one on a tie, so
-// b=120 plays at 125 instead of dropping to 63.
-QString tempoCode(const QString &beatsPerMinute);
-// 3 bits, default 010 (a quarter note).
-QString durationCode(const QString &duration);
-// 4 bits, default 0000 (a pause). Upper-cases the name first.
-QString noteCode(const QString &noteName);
-// 2 bits, default 01 (octave 5).
-QString scaleCode(const QString &octave);
+// 5 bits, default 0b01000 (63 bpm). A plain number without leading zeros
+// that is not in the table takes the nearest tempo, the faster one on a tie,
+// so b=120 plays at 125 instead of dropping to 63.
+int tempoCode(const QString &beatsPerMinute);
+// 3 bits, default 0b010 (a quarter note).
+int durationCode(const QString &duration);
+// 4 bits, default 0b0000 (a pause). Upper-cases the name first.
+int noteCode(const QString &noteName);
+// 2 bits, default 0b01 (octave 5).
+int scaleCode(const QString &octave);
 
 // Why a ringtone text was not converted; each has its own message box.
 enum class RingtoneRefusal {
@@ -38,7 +38,8 @@ RingtoneMessageBox refusalMessage(RingtoneRefusal refusal);
 // The "OK" button's checks, made before converting.
 RingtoneRefusal checkRingtoneText(const QString &text);
 
-// 133 octets: with the 7-octet user data header they fill one 140-octet message.
+// 3GPP TS 23.040, 9.2.3.16: one message carries 140 octets of user data; the
+// 7-octet user data header leaves 133 octets, 266 hex digits.
 inline constexpr int kMaxRingtoneHexDigits = 266;
 
 struct RingtoneResult
@@ -61,17 +62,9 @@ public:
     // a payload over the limit empties hex and clears ready.
     RingtoneResult convert(const QString &text);
 
-    // The bits of one note token, preceded by a scale instruction when the
-    // octave differs from the previous note's. Updates currentScale and
-    // instructionCount.
-    QString noteInstruction(const QString &token, const QString &defaultDurationCode,
-                            const QString &defaultScaleCode);
-
-    QString hex;       // payload of the last successful conversion
-    bool ready = false;       // true when hex may be sent
-    QString songTitle;         // title of the last converted ringtone
-    QString currentScale;      // scale code of the previous note, during a conversion
-    int instructionCount = 0;  // instructions in the pattern, during a conversion
+    QString hex;         // payload of the last successful conversion
+    bool ready = false;  // true when hex may be sent
+    QString songTitle;   // title of the last converted ringtone
 };
 
 } // namespace pelmora

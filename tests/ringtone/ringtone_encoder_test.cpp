@@ -66,6 +66,7 @@ struct DecodedTone
 {
     std::string title;
     int tempo = -1;
+    int instructionCount = -1; // the pattern's count field
     int scaleInstructions = 0;
     std::vector<DecodedNote> notes;
 };
@@ -83,6 +84,7 @@ std::optional<DecodedTone> decode(const QString &hex)
     if (in.read(8) != 1 || in.read(3) != 0 || in.read(2) != 0 || in.read(4) != 0)
         return std::nullopt;
     const int count = in.read(8);
+    tone.instructionCount = count;
     int scale = -1;
     for (int i = 0; i < count; ++i) {
         switch (in.read(3)) {
@@ -145,7 +147,9 @@ TEST(RingtoneEncoderTest, WorkedExamples)
         EXPECT_EQ(conversion.hex, c.hex);
         EXPECT_EQ(conversion.songTitle, c.title);
         EXPECT_TRUE(conversion.ready);
-        EXPECT_EQ(conversion.instructionCount, c.instructions);
+        const auto tone = decode(result.hex);
+        ASSERT_TRUE(tone.has_value());
+        EXPECT_EQ(tone->instructionCount, c.instructions);
     }
 }
 
@@ -153,27 +157,27 @@ TEST(RingtoneEncoderTest, TablesAndTheirDefaults)
 {
     struct Case
     {
-        QString (*table)(const QString &);
+        int (*table)(const QString &);
         const char *value;
-        const char *code;
+        int code;
     };
     const Case cases[] = {
-        {durationCode, "1", "000"}, {durationCode, "2", "001"}, {durationCode, "4", "010"},
-        {durationCode, "8", "011"}, {durationCode, "16", "100"}, {durationCode, "32", "101"},
-        {durationCode, "", "010"}, {durationCode, "3", "010"}, {durationCode, "64", "010"},
-        {durationCode, "08", "010"}, {durationCode, "x", "010"},
-        {noteCode, "P", "0000"}, {noteCode, "C", "0001"}, {noteCode, "C#", "0010"}, {noteCode, "D", "0011"},
-        {noteCode, "D#", "0100"}, {noteCode, "E", "0101"}, {noteCode, "E#", "0101"}, {noteCode, "F", "0110"},
-        {noteCode, "F#", "0111"}, {noteCode, "G", "1000"}, {noteCode, "G#", "1001"}, {noteCode, "A", "1010"},
-        {noteCode, "A#", "1011"}, {noteCode, "H", "1100"}, {noteCode, "B", "1100"}, {noteCode, "b", "1100"},
-        {noteCode, "c#", "0010"}, {noteCode, "", "0000"}, {noteCode, "B#", "0000"}, {noteCode, "H#", "0000"},
-        {noteCode, "X", "0000"},
-        {scaleCode, "4", "00"}, {scaleCode, "5", "01"}, {scaleCode, "6", "10"}, {scaleCode, "7", "11"},
-        {scaleCode, "", "01"}, {scaleCode, "3", "01"}, {scaleCode, "8", "01"},
+        {durationCode, "1", 0b000}, {durationCode, "2", 0b001}, {durationCode, "4", 0b010},
+        {durationCode, "8", 0b011}, {durationCode, "16", 0b100}, {durationCode, "32", 0b101},
+        {durationCode, "", 0b010}, {durationCode, "3", 0b010}, {durationCode, "64", 0b010},
+        {durationCode, "08", 0b010}, {durationCode, "x", 0b010},
+        {noteCode, "P", 0b0000}, {noteCode, "C", 0b0001}, {noteCode, "C#", 0b0010}, {noteCode, "D", 0b0011},
+        {noteCode, "D#", 0b0100}, {noteCode, "E", 0b0101}, {noteCode, "E#", 0b0101}, {noteCode, "F", 0b0110},
+        {noteCode, "F#", 0b0111}, {noteCode, "G", 0b1000}, {noteCode, "G#", 0b1001}, {noteCode, "A", 0b1010},
+        {noteCode, "A#", 0b1011}, {noteCode, "H", 0b1100}, {noteCode, "B", 0b1100}, {noteCode, "b", 0b1100},
+        {noteCode, "c#", 0b0010}, {noteCode, "", 0b0000}, {noteCode, "B#", 0b0000}, {noteCode, "H#", 0b0000},
+        {noteCode, "X", 0b0000},
+        {scaleCode, "4", 0b00}, {scaleCode, "5", 0b01}, {scaleCode, "6", 0b10}, {scaleCode, "7", 0b11},
+        {scaleCode, "", 0b01}, {scaleCode, "3", 0b01}, {scaleCode, "8", 0b01},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(c.table(QLatin1String(c.value)), QLatin1String(c.code));
+        EXPECT_EQ(c.table(QLatin1String(c.value)), c.code);
     }
 }
 
@@ -182,29 +186,29 @@ TEST(RingtoneEncoderTest, TempoTakesTheNearestTableValueFasterOnATie)
     struct Case
     {
         const char *bpm;
-        const char *code;
+        int code;
     };
     const Case cases[] = {
         // Every tempo of the table.
-        {"25", "00000"}, {"28", "00001"}, {"31", "00010"}, {"35", "00011"}, {"40", "00100"},
-        {"45", "00101"}, {"50", "00110"}, {"56", "00111"}, {"63", "01000"}, {"70", "01001"},
-        {"80", "01010"}, {"90", "01011"}, {"100", "01100"}, {"112", "01101"}, {"125", "01110"},
-        {"140", "01111"}, {"160", "10000"}, {"180", "10001"}, {"200", "10010"}, {"225", "10011"},
-        {"250", "10100"}, {"285", "10101"}, {"320", "10110"}, {"355", "10111"}, {"400", "11000"},
-        {"450", "11001"}, {"500", "11010"}, {"565", "11011"}, {"635", "11100"}, {"715", "11101"},
-        {"800", "11110"}, {"900", "11111"},
+        {"25", 0b00000}, {"28", 0b00001}, {"31", 0b00010}, {"35", 0b00011}, {"40", 0b00100},
+        {"45", 0b00101}, {"50", 0b00110}, {"56", 0b00111}, {"63", 0b01000}, {"70", 0b01001},
+        {"80", 0b01010}, {"90", 0b01011}, {"100", 0b01100}, {"112", 0b01101}, {"125", 0b01110},
+        {"140", 0b01111}, {"160", 0b10000}, {"180", 0b10001}, {"200", 0b10010}, {"225", 0b10011},
+        {"250", 0b10100}, {"285", 0b10101}, {"320", 0b10110}, {"355", 0b10111}, {"400", 0b11000},
+        {"450", 0b11001}, {"500", 0b11010}, {"565", 0b11011}, {"635", 0b11100}, {"715", 0b11101},
+        {"800", 0b11110}, {"900", 0b11111},
         // Not a plain number: the default, the code of 63.
-        {"", "01000"}, {"066", "01000"}, {"0120", "01000"}, {"abc", "01000"}, {"12a", "01000"},
-        {"-120", "01000"}, {"1.5", "01000"},
+        {"", 0b01000}, {"066", 0b01000}, {"0120", 0b01000}, {"abc", 0b01000}, {"12a", 0b01000},
+        {"-120", 0b01000}, {"1.5", 0b01000},
         // Between table values: the nearest.
-        {"64", "01000"}, {"66", "01000"}, {"67", "01001"}, {"120", "01110"}, {"118", "01101"},
-        {"119", "01110"}, {"10", "00000"}, {"0", "00000"}, {"1000", "11111"}, {"99999999999", "11111"},
+        {"64", 0b01000}, {"66", 0b01000}, {"67", 0b01001}, {"120", 0b01110}, {"118", 0b01101},
+        {"119", 0b01110}, {"10", 0b00000}, {"0", 0b00000}, {"1000", 0b11111}, {"99999999999", 0b11111},
         // Exactly half-way: the faster one.
-        {"33", "00011"}, {"53", "00111"}, {"75", "01010"}, {"150", "10000"}, {"850", "11111"},
+        {"33", 0b00011}, {"53", 0b00111}, {"75", 0b01010}, {"150", 0b10000}, {"850", 0b11111},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bpm);
-        EXPECT_EQ(tempoCode(QLatin1String(c.bpm)), QLatin1String(c.code));
+        EXPECT_EQ(tempoCode(QLatin1String(c.bpm)), c.code);
     }
     // The rule reaches the payload: b=120 sends the code of 125.
     EXPECT_EQ(convert(QStringLiteral("t:d=4,o=5,b=120:c")).hex, convert(QStringLiteral("t:d=4,o=5,b=125:c")).hex);
@@ -248,7 +252,7 @@ TEST(RingtoneEncoderTest, OctaveChangesBackAndForthEachGetAScaleInstruction)
         {1, 2, 0, 1}, {1, 2, 0, 2}, {1, 2, 0, 1}, {1, 2, 0, 1}, {1, 2, 0, 3},
     };
     EXPECT_EQ(tone->notes, expected);
-    EXPECT_EQ(conversion.instructionCount, 1 + 5 + 4);
+    EXPECT_EQ(tone->instructionCount, 1 + 5 + 4);
 }
 
 TEST(RingtoneEncoderTest, ThreeDigitDurationReadsItsFirstTwo)
@@ -306,7 +310,7 @@ TEST(RingtoneEncoderTest, EmptyTextChangesNothing)
     EXPECT_TRUE(conversion.ready);
 }
 
-TEST(RingtoneEncoderTest, OkButtonChecksAndClearsToneOk)
+TEST(RingtoneEncoderTest, CheckedConversionRefusesAndClearsReady)
 {
     struct Case
     {
