@@ -23,19 +23,22 @@ mkdir -p "$folder"
 for f in op.dat country.dat pelmora.html; do
   [ -e "$folder/$f" ] || { [ -e "build/bin/$f" ] && cp "build/bin/$f" "$folder/$f"; } || true
 done
-cat > "$folder/pelmora.ini.service" <<INI
-[Service]
-Host=127.0.0.1
-HttpPort=$port
-HttpsPort=$((port + 1))
-SiteName=Pelmora
-WebAddress=http://127.0.0.1:$port/
-Email=support@pelmora.example
-INI
-if [ ! -e "$folder/pelmora.ini" ]; then
-  mv "$folder/pelmora.ini.service" "$folder/pelmora.ini"
-else
-  rm -f "$folder/pelmora.ini.service"
+# The service's place is rewritten on every run, so a new PELMORA_DEMO_PORT
+# takes effect; the user's own sections stay as they are.
+https_port=$((port + 1))
+service=$(printf '[Service]\r\nHost=127.0.0.1\r\nHttpPort=%s\r\nHttpsPort=%s\r\nSiteName=Pelmora\r\nWebAddress=http://127.0.0.1:%s/\r\nEmail=support@pelmora.example\r\n' \
+  "$port" "$https_port" "$port")
+others=""
+if [ -e "$folder/pelmora.ini" ]; then
+  others=$(awk 'BEGIN{skip=0} /^\[/{skip=(tolower($0) ~ /^\[service\]/)} !skip' "$folder/pelmora.ini")
+fi
+{ printf '%s\n' "$service"; [ -z "$others" ] || printf '%s\n' "$others"; } > "$folder/pelmora.ini.new"
+mv "$folder/pelmora.ini.new" "$folder/pelmora.ini"
+
+# A throwaway certificate, so the HTTPS port the settings name is really served.
+if [ ! -e build/demo-cert.pem ]; then
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 -subj /CN=localhost \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout build/demo-key.pem -out build/demo-cert.pem 2>/dev/null
 fi
 if [ "$mode" = demo ]; then
   [ -e "$folder/user.dat" ] || build/tools/account/pelmora-write-account "$folder/user.dat" demo 1234
@@ -45,10 +48,11 @@ else
 fi
 
 printf 'demo,1234,100\n' > build/gateway-accounts.txt
-build/bin/pelmora-gateway --listen "127.0.0.1:$port" --accounts build/gateway-accounts.txt \
+build/bin/pelmora-gateway --listen "127.0.0.1:$port" --listen-https "127.0.0.1:$https_port" \
+  --cert build/demo-cert.pem --key build/demo-key.pem --accounts build/gateway-accounts.txt \
   --log build/gateway.jsonl &
 gateway=$!
 trap 'kill $gateway 2>/dev/null || true; wait $gateway 2>/dev/null || true' EXIT
 
-echo "Local messaging service on 127.0.0.1:$port (log: build/gateway.jsonl); account demo, PIN 1234."
-build/bin/pelmora --folder "$folder"
+echo "Local messaging service on 127.0.0.1:$port, HTTPS on $https_port (log: build/gateway.jsonl); account demo, PIN 1234."
+build/bin/pelmora --folder "$folder" --ca-file build/demo-cert.pem

@@ -1,7 +1,7 @@
 #include "account/account_file.h"
 
 #include "account/cipher.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "base/text_file.h"
 
 #include <QFile>

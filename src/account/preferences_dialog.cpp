@@ -4,7 +4,8 @@
 #include "account/account_file.h"
 #include "account/settings_store.h"
 #include "base/desktop.h"
-#include "app/main_window.h"
+#include "base/settings_state.h"
+#include "base/desktop.h"
 #include "base/prompter.h"
 #include "service/network_transfer.h"
 #include "base/window_placement.h"
@@ -46,9 +47,9 @@ QLineEdit *makeBox(const char *name, QLabel *label, QWidget *parent)
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(MainWindow &window)
-    : QDialog(&window)
-    , m_window(window)
+PreferencesDialog::PreferencesDialog(const PreferencesContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("preferencesDialog"));
     setWindowTitle(tr("Preferences"));
@@ -56,11 +57,10 @@ PreferencesDialog::PreferencesDialog(MainWindow &window)
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Verdana")));
 
-    auto *inet1 = new NetworkTransfer(window.service(), this);
-    inet1->setObjectName(QStringLiteral("transfer"));
-    inet1->addTrustedCertificates(window.trustedCertificates());
-    m_inet1 = inet1;
-    m_check = new AccountCheck(*m_inet1, this);
+    m_transfer = new NetworkTransfer(context.service, this);
+    m_transfer->setObjectName(QStringLiteral("transfer"));
+    m_transfer->addTrustedCertificates(context.trustedCertificates);
+    m_check = new AccountCheck(*m_transfer, this);
     m_check->setObjectName(QStringLiteral("accountCheck"));
     connect(m_check, &AccountCheck::statusChanged, this, [this](const QString &status) {
         m_statusAccount->setText(status);
@@ -176,7 +176,7 @@ void PreferencesDialog::buildControls()
 
 void PreferencesDialog::loadValues()
 {
-    SettingsState &s = m_window.settings();
+    SettingsState &s = m_context.settings;
     if (s.firstRunMarker == u"User" || s.firstRunMarker == u"Pelm") {
         m_protocolFrame->hide();
         m_please->show();
@@ -185,7 +185,7 @@ void PreferencesDialog::loadValues()
         m_sender->clear();
         // The sign-up page that start-up opened comes to the front.
         if (s.firstRunMarker == u"User")
-            m_window.desktop().raiseWindow(m_window.service().siteName);
+            m_context.desktop.raiseWindow(m_context.service.siteName);
     } else {
         m_userName->setText(s.userId);
         m_password->setText(s.userPin);
@@ -205,7 +205,7 @@ void PreferencesDialog::loadValues()
 void PreferencesDialog::accountMissing(QLineEdit *box)
 {
     box->setFocus();
-    m_window.prompter().message(this, MessageIcon::Information, tr("Account information?"),
+    m_context.prompter.message(this, MessageIcon::Information, tr("Account information?"),
                                 tr("You must enter Username and PIN if you want to use TCP/IP. "
                                    "Read HELP about how to open an account."));
 }
@@ -224,11 +224,11 @@ void PreferencesDialog::confirm()
         accountMissing(m_password);
         return;
     }
-    SettingsState &s = m_window.settings();
+    SettingsState &s = m_context.settings;
     if (m_proxy->isChecked()) {
         if (m_proxyAddress->text().isEmpty()) {
             m_proxyAddress->setFocus();
-            m_window.prompter().message(this, MessageIcon::Information, tr("Proxy?"),
+            m_context.prompter.message(this, MessageIcon::Information, tr("Proxy?"),
                                         tr("Enter name or IP for proxyserver!"));
             return;
         }
@@ -237,32 +237,32 @@ void PreferencesDialog::confirm()
         s.useProxy = false;
     }
     if (m_userName->text() != s.userId || m_password->text() != s.userPin) {
-        CheckAccount();
+        checkAccount();
         return;
     }
     finishAccept();
 }
 
-void PreferencesDialog::CheckAccount()
+void PreferencesDialog::checkAccount()
 {
     m_ok->setEnabled(false);
     // The check goes the way the dialog's proxy choice says.
-    m_inet1->setProxy(proxyServer(m_proxy->isChecked(), m_proxyAddress->text().trimmed(), m_proxyPort->text().trimmed()));
+    m_transfer->setProxy(proxyServer(m_proxy->isChecked(), m_proxyAddress->text().trimmed(), m_proxyPort->text().trimmed()));
     m_acceptPending = true;
-    m_check->start(m_window.service(), m_userName->text(), m_password->text(), m_window.settings().appVersion,
+    m_check->start(m_context.service, m_userName->text(), m_password->text(), m_context.settings.appVersion,
                    m_https->isChecked());
 }
 
 void PreferencesDialog::onVerdict(const AccountVerdict &verdict)
 {
     if (verdict.accountOk) {
-        m_window.setStatus(verdict.status);
+        emit accountConfirmed(verdict.status);
         if (verdict.balance)
-            m_window.showBalance(*verdict.balance);
+            emit balanceReported(*verdict.balance);
     }
     if (verdict.focusUserName)
         m_userName->setFocus();
-    m_window.desktop().beep();
+    m_context.desktop.beep();
 }
 
 void PreferencesDialog::onCheckEnded()
@@ -277,7 +277,7 @@ void PreferencesDialog::onCheckEnded()
 
 void PreferencesDialog::finishAccept()
 {
-    SettingsState &s = m_window.settings();
+    SettingsState &s = m_context.settings;
     s.sender = m_sender->text().trimmed();
     s.proxyAddress = m_proxyAddress->text().trimmed();
     s.proxyPort = m_proxyPort->text().trimmed();
@@ -287,7 +287,7 @@ void PreferencesDialog::finishAccept()
     s.useHttps = m_https->isChecked();
     saveSettings(s);
     // The new connection settings hold for the next send, not only after a restart.
-    m_window.applyConnectionSettings(m_window.transfer());
+    emit connectionSettingsSaved();
     s.firstRunMarker.clear();
     QDialog::accept();
 }
@@ -297,7 +297,7 @@ void PreferencesDialog::discard()
     m_acceptPending = false;
     // Also a late reply after a time-out has nobody left to read it.
     m_check->cancel();
-    m_window.settings().firstRunMarker.clear();
+    m_context.settings.firstRunMarker.clear();
     QDialog::reject();
 }
 
@@ -308,7 +308,7 @@ void PreferencesDialog::reject()
 
 void PreferencesDialog::explainSender()
 {
-    m_window.prompter().message(this, MessageIcon::Information, tr("Message originator."),
+    m_context.prompter.message(this, MessageIcon::Information, tr("Message originator."),
                                 QString::fromLatin1(kExplanation));
 }
 

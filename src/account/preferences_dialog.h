@@ -1,6 +1,10 @@
 #pragma once
 
+#include "service/reply.h"
+
 #include <QDialog>
+#include <QList>
+#include <QSslCertificate>
 
 class QCheckBox;
 class QGroupBox;
@@ -12,11 +16,24 @@ class QRadioButton;
 namespace pelmora {
 
 class AccountCheck;
-class MainWindow;
+class Desktop;
 class NetworkTransfer;
+class Prompter;
 struct AccountVerdict;
+struct ServiceConfig;
+struct SettingsState;
 
-// Form2: the account, the sender, the protocol and the proxy server.
+// What the preferences dialog works with; the main window owns every piece.
+struct PreferencesContext
+{
+    SettingsState &settings;
+    const ServiceConfig &service;
+    Prompter &prompter;
+    Desktop &desktop;
+    QList<QSslCertificate> trustedCertificates;
+};
+
+// The account, the sender, the protocol and the proxy server.
 // Shown application-modal with show(); a changed account is checked with the
 // service before anything is stored, without a nested event loop: OK starts
 // the check and the accept goes on when the check has ended.
@@ -25,7 +42,7 @@ class PreferencesDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit PreferencesDialog(MainWindow &window);
+    explicit PreferencesDialog(const PreferencesContext &context, QWidget *parent = nullptr);
     ~PreferencesDialog() override;
 
     AccountCheck &accountCheck() { return *m_check; }
@@ -39,6 +56,13 @@ public:
         "You are limited to 16 numbers or 11 alphanumeric characters. Remember to include your Country and "
         "Area/City Codes (Example: 17145551234).";
 
+signals:
+    // A checked account: its status and balance belong on the main window.
+    void accountConfirmed(const QString &status);
+    void balanceReported(const pelmora::BalanceLine &line);
+    // The stored proxy choice changed; the main window's transfer follows it.
+    void connectionSettingsSaved();
+
 public slots:
     // The close box and Escape leave the way Cancel does.
     void reject() override;
@@ -49,14 +73,14 @@ protected:
 private:
     void buildControls();
     void loadValues();
-    void CheckAccount();
+    void checkAccount();
     void onVerdict(const AccountVerdict &verdict);
     void onCheckEnded();
     void finishAccept();
     void accountMissing(QLineEdit *box);
 
-    MainWindow &m_window;
-    NetworkTransfer *m_inet1 = nullptr;
+    PreferencesContext m_context;
+    NetworkTransfer *m_transfer = nullptr;
     AccountCheck *m_check = nullptr;
     bool m_acceptPending = false;
 

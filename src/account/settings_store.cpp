@@ -4,20 +4,6 @@
 
 namespace pelmora {
 
-QString proxyServer(bool useProxy, const QString &address, const QString &port)
-{
-    return useProxy ? address + u':' + port : QString();
-}
-
-QString firstRunMarkerFor(const QString &userId)
-{
-    if (userId == QLatin1String(kSetupPlaceholder))
-        return QStringLiteral("Pelm");
-    if (userId == QLatin1String(kSignUpPlaceholder))
-        return QStringLiteral("User");
-    return {};
-}
-
 Profile settingsProfile(const SettingsState &settings)
 {
     return Profile(settings.appFolder + QString::fromLatin1(kSettingsFileName));

@@ -2,7 +2,7 @@
 
 #include "base/profile.h"
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 
 namespace pelmora {
 

@@ -6,7 +6,7 @@ namespace pelmora {
 
 struct ServiceConfig;
 
-// Form6: the program's name and version and where to reach the service.
+// The about box: the program's name and version and where to reach the service.
 class AboutDialog : public QDialog
 {
     Q_OBJECT

@@ -29,7 +29,7 @@ public:
         QTabWidget *tabs = nullptr;
         QPlainTextEdit *messageBox = nullptr;   // tab 0
         QPlainTextEdit *ringtoneBox = nullptr;  // tab 1
-        QWidget *pictureFocus = nullptr;        // tab 2: cmdOpenPic
+        QWidget *pictureFocus = nullptr;        // tab 2: its "Choose Picture" button
         QMenu *menu = nullptr;
         QAction *cut = nullptr;
         QAction *copy = nullptr;

@@ -11,12 +11,14 @@
 #include "base/timing.h"
 #include "picture/operator_list.h"
 #include "picture/picture_tab.h"
+#include "recipients/country_list.h"
+#include "recipients/recipient_boxes.h"
 #include "recipients/recipient_frame.h"
+#include "base/window_placement.h"
 #include "ringtone/ringtone_tab.h"
 #include "service/network_transfer.h"
 #include "service/transmission.h"
 #include "text/text_tab.h"
-#include "base/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,15 +64,14 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     buildMenus();
     buildCentralWidget();
     connectTransmission();
-    connectRecipients();
-    connectAccountCommands();
+    connectDialogCommands();
     connectShellCommands();
     startUp();
 }
 
 MainWindow::~MainWindow()
 {
-    // The transmission holds a reference to the transfer control; it goes first.
+    // The transmission holds a reference to the transfer; it goes first.
     delete m_transmission;
     m_transmission = nullptr;
 }
@@ -85,9 +86,9 @@ void MainWindow::buildMenus()
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    addItem(file, "buyMessagesAction", tr("Buy &Messages"));
+    m_buyMessagesAction = addItem(file, "buyMessagesAction", tr("Buy &Messages"));
     m_balanceAction = addItem(file, "checkBalanceAction", tr("Check &Balance"));
-    addItem(file, "settingsAction", tr("&Settings"));
+    m_settingsAction = addItem(file, "settingsAction", tr("&Settings"));
     m_updateAction = addItem(file, "updateAction", tr("&Update Pelmora"));
     m_updateAction->setEnabled(false);
     file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
@@ -95,21 +96,24 @@ void MainWindow::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(m_balanceAction, &QAction::triggered, this, &MainWindow::checkBalance);
 
-    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    addItem(edit, "cutAction", tr("Cu&t"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(edit, "copyAction", tr("&Copy"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, "pasteAction", tr("&Paste"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_editMenu = menuBar()->addMenu(tr("&Edit"));
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    m_cutAction = addItem(m_editMenu, "cutAction", tr("Cu&t"));
+    m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_copyAction = addItem(m_editMenu, "copyAction", tr("&Copy"));
+    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_pasteAction = addItem(m_editMenu, "pasteAction", tr("&Paste"));
+    m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu *library = menuBar()->addMenu(tr("&Library"));
     library->setObjectName(QStringLiteral("libraryMenu"));
-    addItem(library, "ringtoneLibraryAction", tr("&Ringtone Library"));
-    addItem(library, "pictureLibraryAction", tr("&Picture Library"));
+    m_ringtoneLibraryAction = addItem(library, "ringtoneLibraryAction", tr("&Ringtone Library"));
+    m_pictureLibraryAction = addItem(library, "pictureLibraryAction", tr("&Picture Library"));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    addItem(help, "helpAction", tr("&Help"));
-    addItem(help, "aboutAction", tr("&About Pelmora"));
+    m_helpAction = addItem(help, "helpAction", tr("&Help"));
+    m_aboutAction = addItem(help, "aboutAction", tr("&About Pelmora"));
 }
 
 void MainWindow::buildCentralWidget()
@@ -122,13 +126,20 @@ void MainWindow::buildCentralWidget()
     m_tabs->setObjectName(QStringLiteral("messageTabs"));
     m_tabs->setAccessibleName(tr("Message kind"));
 
-    m_textTab = new TextTab(*this);
-    m_ringtoneTab = new RingtoneTab(*this);
-    m_pictureTab = new PictureTab(*this);
+    const TabContext context{m_settings, m_service, *m_transmission, m_phoneBook, *m_prompter, m_lastOpenFolder};
+    m_textTab = new TextTab(context);
+    m_ringtoneTab = new RingtoneTab(context);
+    m_pictureTab = new PictureTab(context);
     m_pages = {m_textTab, m_ringtoneTab, m_pictureTab};
     m_tabs->addTab(m_textTab, tr("Instant Message"));
     m_tabs->addTab(m_ringtoneTab, tr("Ringtone"));
     m_tabs->addTab(m_pictureTab, tr("Picture"));
+
+    QList<RecipientFrame *> frames;
+    for (TabPage *page : std::as_const(m_pages))
+        frames << page->recipientFrame();
+    m_recipients = new RecipientBoxes(frames, m_phoneBook, *m_prompter,
+                                      m_settings.appFolder + QString::fromLatin1(kCountryFileName), this);
 
     m_sendStatusLabel = new QLabel(tr("Send status:"), central);
     m_sendStatusLabel->setObjectName(QStringLiteral("sendStatusCaption"));
@@ -153,60 +164,36 @@ void MainWindow::layoutStatusRow()
     m_balance->setGeometry(100, kStatusTop - menuHeight, width - 108, 18);
 }
 
-void MainWindow::applyConnectionSettings(HttpTransfer &transfer) const
+void MainWindow::applyConnectionSettings()
 {
-    transfer.setProxy(proxyServer(m_settings));
+    m_transfer->setProxy(proxyServer(m_settings));
 }
 
 void MainWindow::startUp()
 {
-    // 1. The height without a balance line.
-    setFixedSize(kWidth, kHeight);
-    // 2.-3. appFolder came with the options; version and caption.
+    setFixedSize(kWidth, kHeight); // without a balance line
     m_settings.appVersion = QString::fromLatin1(kAppVersion);
-    m_transmission->appVersion = m_settings.appVersion;
+    m_transmission->setAppVersion(m_settings.appVersion);
     setWindowTitle(QStringLiteral("Pelmora ") + m_settings.appVersion);
-    // 4. The five settings.
     loadSettings(m_settings);
-    // 5. The transfer control.
-    applyConnectionSettings(*m_transfer);
-    // 6. The account.
+    applyConnectionSettings();
     AccountFile::LoadAccount(m_settings);
-    // 7. Placeholder accounts.
+    // A placeholder account is a first run: the sign-up page opens now and
+    // the preferences half a second later.
     m_settings.firstRunMarker = firstRunMarkerFor(m_settings.userId);
     if (m_settings.firstRunMarker == u"User")
         m_desktop->openUrl(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), m_settings, m_service));
-    // 8. The phone book, item 0 selected in all three boxes.
     m_phoneBook.load(m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
-    if (m_phoneBook.count() > 0) {
-        for (TabPage *page : std::as_const(m_pages))
-            page->recipientFrame()->recipientBox()->setCurrentIndex(0);
-    }
-    // 9. The operator list.
-    loadOperatorList();
-    // 10., 12. The picture boxes are sized by the picture tab.
-    // 11. The status line.
+    m_recipients->selectFirstEntry();
+    m_pictureTab->loadOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
     setStatus(QStringLiteral(" Idle"));
     layoutStatusRow();
-    // 13. Centred on the screen.
     centreOnScreen(this);
-    // 14. A placeholder account gets the preferences half a second later.
     if (!m_settings.firstRunMarker.isEmpty()) {
         m_firstRunTimer.setInterval(timing().firstRunDelay);
         m_firstRunTimer.start();
     }
     emit loaded();
-}
-
-void MainWindow::loadOperatorList()
-{
-    const OperatorList list = readOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
-    operatorCodes = list.operatorCodes;
-    if (auto *network = findChild<QComboBox *>(QStringLiteral("operatorBox"))) {
-        network->clear();
-        network->addItems(list.names);
-        network->setCurrentIndex(0);
-    }
 }
 
 void MainWindow::onFirstRunTimer()
@@ -239,15 +226,6 @@ void MainWindow::showBalance(const BalanceLine &line)
     layoutStatusRow();
 }
 
-int MainWindow::tabOfKind(const QString &messageKind)
-{
-    if (messageKind == u"Ring")
-        return 1;
-    if (messageKind == u"Bild")
-        return 2;
-    return 0;
-}
-
 void MainWindow::connectTransmission()
 {
     connect(m_transmission, &TransmissionController::statusChanged, this, &MainWindow::setStatus);
@@ -259,25 +237,25 @@ void MainWindow::connectTransmission()
         connect(page->cancelButton(), &QPushButton::clicked, m_transmission, &TransmissionController::cancel);
 }
 
-void MainWindow::onTransmissionStarted(const QString &kind)
+void MainWindow::onTransmissionStarted(MessageKind kind)
 {
     // One transmission at a time: no send or balance check can start meanwhile.
     for (TabPage *page : std::as_const(m_pages))
         page->sendButton()->setEnabled(false);
-    m_pages[tabOfKind(kind)]->cancelButton()->setEnabled(true);
+    m_pages[TabPage::tabOfKind(kind)]->cancelButton()->setEnabled(true);
     m_balanceAction->setEnabled(false);
 }
 
-void MainWindow::onTransmissionFinished(const QString &kind)
+void MainWindow::onTransmissionFinished(MessageKind kind)
 {
-    const int own = tabOfKind(kind);
+    const int own = TabPage::tabOfKind(kind);
     m_pages[own]->cancelButton()->setEnabled(false);
     for (TabPage *page : std::as_const(m_pages))
         page->refreshSendButton();
     // The text tab's button comes back whatever the text holds (after a balance
     // check with an empty box too); the ringtone and picture tabs only with
     // something to send, so no message field without data can go out.
-    if (own == 0)
+    if (own == int(TabIndex::Message))
         m_pages[own]->sendButton()->setEnabled(true);
     m_balanceAction->setEnabled(true);
 }
@@ -296,41 +274,9 @@ void MainWindow::checkBalance()
 {
     const ServiceRequest request = buildQueryRequest(m_service, m_settings.userId, m_settings.userPin,
                                                      m_settings.appVersion);
-    m_transmission->start(QStringLiteral("Balance"), m_settings.useHttps, [request] {
+    m_transmission->start(MessageKind::Balance, m_settings.useHttps, [request] {
         return QList<ServiceRequest>{request};
     });
-}
-
-void MainWindow::connectRecipients()
-{
-    // Typing in one box shows the same text in the other two; choosing an
-    // entry from a list copies nothing.
-    for (TabPage *page : std::as_const(m_pages)) {
-        QComboBox *box = page->recipientFrame()->recipientBox();
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, page](const QString &text) {
-            for (TabPage *other : std::as_const(m_pages)) {
-                if (other != page)
-                    other->recipientFrame()->recipientBox()->setEditText(text);
-            }
-        });
-        connect(page->recipientFrame()->deleteButton(), &QAbstractButton::clicked, this,
-                [this, page] { deleteRecipient(page->index()); });
-    }
-}
-
-void MainWindow::deleteRecipient(int tabIndex)
-{
-    if (m_phoneBook.count() == 0)
-        return;
-    // Nothing selected (or a number typed over an entry): nothing is removed.
-    m_phoneBook.removeAt(selectedEntry(m_pages[tabIndex]->recipientFrame()->recipientBox()));
-    for (TabPage *page : std::as_const(m_pages)) {
-        QComboBox *box = page->recipientFrame()->recipientBox();
-        if (m_phoneBook.count() > 0)
-            box->setCurrentIndex(0);
-        else
-            box->setCurrentIndex(-1);
-    }
 }
 
 bool MainWindow::savePhoneBook()
@@ -340,14 +286,10 @@ bool MainWindow::savePhoneBook()
 
 bool MainWindow::event(QEvent *event)
 {
+    // Each activation selects the message and puts the focus in it.
     if (event->type() == QEvent::WindowActivate)
-        onWindowActivated();
+        m_textTab->activate();
     return QMainWindow::event(event);
-}
-
-void MainWindow::onWindowActivated()
-{
-    m_textTab->activate();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

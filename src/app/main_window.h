@@ -1,14 +1,15 @@
 #pragma once
 
-#include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
+#include "compose/tab_context.h"
 #include "recipients/phone_book.h"
+#include "service/message_kind.h"
 #include "service/reply.h"
+#include "service/service_config.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QSslCertificate>
-#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -27,16 +28,18 @@ constexpr int twips(int value)
 }
 
 class Desktop;
+class HttpTransfer;
 class Prompter;
+class RecipientBoxes;
 class RingtoneTab;
 class PictureTab;
 class TabPage;
 class TextTab;
-class HttpTransfer;
 class TransmissionController;
 
-// frmMain: the program. It owns every piece of state that outlives one user
-// action and the one transfer control Inet1 through which every send goes.
+// The program's window. It owns every piece of state that outlives one user
+// action and the one transfer through which every send goes, and hands the
+// tabs and dialogs only what each of them needs.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -44,10 +47,10 @@ class MainWindow : public QMainWindow
 public:
     struct Options
     {
-        QString appFolder;                    // ends in "/"
-        Prompter *prompter = nullptr;         // required
-        Desktop *desktop = nullptr;           // required
-        HttpTransfer *transfer = nullptr;  // null: a network transfer control of our own
+        QString appFolder;                 // ends in "/"
+        Prompter *prompter = nullptr;      // required
+        Desktop *desktop = nullptr;        // required
+        HttpTransfer *transfer = nullptr;  // null: a network transfer of our own
         QList<QSslCertificate> trustedCertificates;
     };
 
@@ -65,17 +68,9 @@ public:
     PhoneBook &phoneBook() { return m_phoneBook; }
     HttpTransfer &transfer() { return *m_transfer; }
     TransmissionController &transmission() { return *m_transmission; }
-    Prompter &prompter() { return *m_prompter; }
-    Desktop &desktop() { return *m_desktop; }
-    const QList<QSslCertificate> &trustedCertificates() const { return m_trustedCertificates; }
-
-    // Element i belongs to item i of cmbNetwork; element 0 is empty.
-    QStringList operatorCodes;
     // The folder the ringtone and picture open dialogs start in.
-    QString lastOpenFolder;
-
-    // Start-up step 5: access type, proxy and remote port from the settings.
-    void applyConnectionSettings(HttpTransfer &transfer) const;
+    QString lastOpenFolder() const { return m_lastOpenFolder; }
+    void setLastOpenFolder(const QString &folder) { m_lastOpenFolder = folder; }
 
     void setStatus(const QString &status);
     QString status() const;
@@ -86,21 +81,17 @@ public:
     // Writes the phone book back to phone.dat.
     bool savePhoneBook();
 
-    // Tab of a message kind: "Text" and "Balance" 0, "Ring" 1, "Bild" 2.
-    static int tabOfKind(const QString &messageKind);
-
     TextTab *textTab() const { return m_textTab; }
     RingtoneTab *ringtoneTab() const { return m_ringtoneTab; }
     PictureTab *pictureTab() const { return m_pictureTab; }
 
     // File > Check Balance.
     void checkBalance();
-    void deleteRecipient(int tabIndex);
 
 signals:
     // After start-up and before the window is first shown.
     void loaded();
-    // Timer3: a placeholder account gets the preferences dialog.
+    // A placeholder account gets the preferences dialog half a second after start.
     void preferencesRequested();
 
 protected:
@@ -108,25 +99,24 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Wiring of the commands of each room, each in the room's own file.
-    void connectAccountCommands();   // src/account/account_commands.cpp
-    void connectShellCommands();     // src/app/shell_commands.cpp
+    // Wiring of the commands, each group in a file of its own.
+    void connectDialogCommands();  // dialog_commands.cpp: Settings, first run
+    void connectShellCommands();   // shell_commands.cpp: Edit menu, help, about, web pages
     void buildMenus();
     void buildCentralWidget();
     void startUp();
-    void loadOperatorList();
+    void applyConnectionSettings();
     void layoutStatusRow();
     void connectTransmission();
-    void connectRecipients();
-    void onTransmissionStarted(const QString &kind);
-    void onTransmissionFinished(const QString &kind);
+    void onTransmissionStarted(MessageKind kind);
+    void onTransmissionFinished(MessageKind kind);
     void onReplyInterpreted(const ReplyOutcome &outcome);
-    void onWindowActivated();
     void onFirstRunTimer();
 
     SettingsState m_settings;
     ServiceConfig m_service;
     PhoneBook m_phoneBook;
+    QString m_lastOpenFolder;
     Prompter *m_prompter;
     Desktop *m_desktop;
     std::unique_ptr<HttpTransfer> m_ownTransfer;
@@ -139,14 +129,26 @@ private:
     RingtoneTab *m_ringtoneTab = nullptr;
     PictureTab *m_pictureTab = nullptr;
     QList<TabPage *> m_pages;
+    RecipientBoxes *m_recipients = nullptr;
     QLabel *m_sendStatusLabel = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_balance = nullptr;
+
+    QMenu *m_editMenu = nullptr;
+    QAction *m_buyMessagesAction = nullptr;
     QAction *m_balanceAction = nullptr;
+    QAction *m_settingsAction = nullptr;
     QAction *m_updateAction = nullptr;
+    QAction *m_cutAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_ringtoneLibraryAction = nullptr;
+    QAction *m_pictureLibraryAction = nullptr;
+    QAction *m_helpAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+
     QTimer m_firstRunTimer;
     bool m_balanceShown = false;
-    bool m_phoneBookSaved = false;
 };
 
 } // namespace pelmora

@@ -5,6 +5,8 @@
 #include "base/prompter.h"
 #include "service/service_pages.h"
 #include "ringtone/ringtone_tab.h"
+#include "compose/tab_page.h"
+#include "picture/picture_tab.h"
 #include "text/text_tab.h"
 
 #include <QAction>
@@ -31,8 +33,6 @@ void MainWindow::connectShellCommands()
     icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-128.png"), QSize(128, 128));
     setWindowIcon(icon);
 
-    const auto action = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
-    const auto button = [this](const QString &name) { return findChild<QPushButton *>(name); };
     const auto onClick = [this](QObject *sender, auto handler) {
         if (auto *clicked = qobject_cast<QPushButton *>(sender))
             connect(clicked, &QPushButton::clicked, this, handler);
@@ -44,11 +44,11 @@ void MainWindow::connectShellCommands()
     edit.tabs = m_tabs;
     edit.messageBox = m_textTab->messageBox();
     edit.ringtoneBox = m_ringtoneTab->ringtoneBox();
-    edit.pictureFocus = findChild<QWidget *>(QStringLiteral("choosePictureButton"));
-    edit.menu = findChild<QMenu *>(QStringLiteral("editMenu"));
-    edit.cut = action("cutAction");
-    edit.copy = action("copyAction");
-    edit.paste = action("pasteAction");
+    edit.pictureFocus = m_pictureTab->choosePictureButton();
+    edit.menu = m_editMenu;
+    edit.cut = m_cutAction;
+    edit.copy = m_copyAction;
+    edit.paste = m_pasteAction;
     auto *editMenu = new EditMenu(edit, this);
     editMenu->setObjectName(QStringLiteral("editCommands"));
 
@@ -59,13 +59,13 @@ void MainWindow::connectShellCommands()
             m_desktop->openUrl(servicePageUrl(QString::fromLatin1(path), m_settings, m_service));
         };
     };
-    for (int i = 0; i < 3; ++i)
-        onClick(button(QStringLiteral("cmdBuy_%1").arg(i)), page(ServicePage::kBuy));
-    onClick(action("buyMessagesAction"), page(ServicePage::kBuy));
-    onClick(button(QStringLiteral("pictureLibraryButton")), page(ServicePage::kPictureLibrary));
-    onClick(action("pictureLibraryAction"), page(ServicePage::kPictureLibrary));
-    onClick(button(QStringLiteral("ringtoneLibraryButton")), page(ServicePage::kRingtoneLibrary));
-    onClick(action("ringtoneLibraryAction"), page(ServicePage::kRingtoneLibrary));
+    for (TabPage *tab : std::as_const(m_pages))
+        onClick(tab->buyButton(), page(ServicePage::kBuy));
+    onClick(m_buyMessagesAction, page(ServicePage::kBuy));
+    onClick(m_pictureTab->libraryButton(), page(ServicePage::kPictureLibrary));
+    onClick(m_pictureLibraryAction, page(ServicePage::kPictureLibrary));
+    onClick(m_ringtoneTab->libraryButton(), page(ServicePage::kRingtoneLibrary));
+    onClick(m_ringtoneLibraryAction, page(ServicePage::kRingtoneLibrary));
     onClick(m_updateAction, page(ServicePage::kUpgrade));
 
     // The user guide is a page of our own in appFolder; the one failure the
@@ -77,11 +77,11 @@ void MainWindow::connectShellCommands()
                                 QString::fromUtf8(kHelpMissingText));
         }
     };
-    for (int i = 0; i < 3; ++i)
-        onClick(button(QStringLiteral("cmdHelp_%1").arg(i)), help);
-    onClick(action("helpAction"), help);
+    for (TabPage *tab : std::as_const(m_pages))
+        onClick(tab->helpButton(), help);
+    onClick(m_helpAction, help);
 
-    onClick(action("aboutAction"), [this] {
+    onClick(m_aboutAction, [this] {
         auto *about = new AboutDialog(m_settings.appVersion, m_service, this);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->setWindowModality(Qt::ApplicationModal);

@@ -1,10 +1,10 @@
 #include "compose/tab_page.h"
 
 #include "base/folder_of.h"
-#include "app/main_window.h"
 #include "base/phone_backdrop.h"
 #include "base/prompter.h"
 #include "service/request_builder.h"
+#include "base/settings_state.h"
 #include "recipients/recipient_frame.h"
 
 #include <QHBoxLayout>
@@ -12,13 +12,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pelmora {
 
-TabPage::TabPage(MainWindow &window, int index, QWidget *parent)
+TabPage::TabPage(const TabContext &context, int index, QWidget *parent)
     : QWidget(parent)
-    , m_window(window)
+    , m_context(context)
     , m_index(index)
 {
+}
+
+int TabPage::tabOfKind(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Ringtone:
+        return int(TabIndex::Ringtone);
+    case MessageKind::Picture:
+    case MessageKind::PictureMessage:
+        return int(TabIndex::Picture);
+    case MessageKind::Text:
+    case MessageKind::Balance:
+        break;
+    }
+    return int(TabIndex::Message);
 }
 
 QPushButton *TabPage::sendButton() const
@@ -34,7 +51,7 @@ QPushButton *TabPage::cancelButton() const
 void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
                                 const QString &sendCaption)
 {
-    m_recipients = new RecipientFrame(m_index, title, m_window.phoneBook(), sendButtonName, sendCaption, this);
+    m_recipients = new RecipientFrame(m_index, title, m_context.phoneBook, sendButtonName, sendCaption, this);
     layout->addWidget(m_recipients);
 }
 
@@ -42,7 +59,7 @@ std::optional<QString> TabPage::recipientNumber()
 {
     const QString recipient = m_recipients->recipientText();
     if (recipient.isEmpty()) {
-        m_window.prompter().message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+        m_context.prompter.message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
         return std::nullopt;
     }
     return recipientNumberOf(recipient);
@@ -50,10 +67,10 @@ std::optional<QString> TabPage::recipientNumber()
 
 QString TabPage::chooseFile(const QString &title, const QString &filter)
 {
-    QString &folder = m_window.lastOpenFolder;
+    QString &folder = m_context.lastOpenFolder;
     if (folder.isEmpty())
-        folder = m_window.settings().appFolder;
-    const QString path = m_window.prompter().openFileName(&m_window, title, folder, filter);
+        folder = m_context.settings.appFolder;
+    const QString path = m_context.prompter.openFileName(window(), title, folder, filter);
     if (!path.isEmpty())
         folder = FolderOf(path);
     return path;
@@ -68,20 +85,24 @@ void TabPage::setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment al
     display->setAlignment(alignment);
 }
 
-void TabPage::addCommonButtons(QVBoxLayout *layout, QWidget *extra)
+void TabPage::addCommonButtons(QVBoxLayout *layout, QPushButton *libraryInRow)
 {
+    static const char *const kTabNames[] = {"message", "ringtone", "picture"};
+    const QString tab = QString::fromLatin1(kTabNames[std::clamp(m_index, 0, 2)]);
     auto *row = new QHBoxLayout;
-    auto *buy = new QPushButton(tr("Buy Messages"), this);
-    buy->setObjectName(QStringLiteral("cmdBuy_") + QString::number(m_index));
-    buy->setAccessibleName(buy->text());
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName(QStringLiteral("cmdHelp_") + QString::number(m_index));
-    help->setAccessibleName(help->text());
-    row->addWidget(buy);
-    if (extra)
-        row->addWidget(extra);
+    m_buy = new QPushButton(tr("Buy Messages"), this);
+    m_buy->setObjectName(tab + QStringLiteral("BuyButton"));
+    m_buy->setAccessibleName(m_buy->text());
+    m_help = new QPushButton(tr("Help"), this);
+    m_help->setObjectName(tab + QStringLiteral("HelpButton"));
+    m_help->setAccessibleName(m_help->text());
+    row->addWidget(m_buy);
+    if (libraryInRow) {
+        m_library = libraryInRow;
+        row->addWidget(libraryInRow);
+    }
     row->addStretch(1);
-    row->addWidget(help);
+    row->addWidget(m_help);
     layout->addLayout(row);
 }
 

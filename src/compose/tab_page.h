@@ -1,5 +1,8 @@
 #pragma once
 
+#include "compose/tab_context.h"
+#include "service/message_kind.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -10,7 +13,6 @@ class QVBoxLayout;
 
 namespace pelmora {
 
-class MainWindow;
 class RecipientFrame;
 
 // One tab of the main window: its own controls, the shared recipient frame
@@ -20,10 +22,16 @@ class TabPage : public QWidget
     Q_OBJECT
 
 public:
-    TabPage(MainWindow &window, int index, QWidget *parent = nullptr);
+    TabPage(const TabContext &context, int index, QWidget *parent = nullptr);
 
     int index() const { return m_index; }
+    // The tab whose Cancel button belongs to a transmission of that kind.
+    static int tabOfKind(MessageKind kind);
     RecipientFrame *recipientFrame() const { return m_recipients; }
+    QPushButton *buyButton() const { return m_buy; }
+    QPushButton *helpButton() const { return m_help; }
+    // The tab's own link to a library of the service's web site, if it has one.
+    QPushButton *libraryButton() const { return m_library; }
     QPushButton *sendButton() const;
     QPushButton *cancelButton() const;
 
@@ -44,15 +52,20 @@ protected:
     // Creates the recipient frame and the Buy/Help row under the given layout.
     void addRecipientFrame(QVBoxLayout *layout, const QString &title, const QString &sendButtonName,
                            const QString &sendCaption);
-    void addCommonButtons(QVBoxLayout *layout, QWidget *extra = nullptr);
+    // The row of "Buy Messages", the library button (when the row holds it) and "Help".
+    void addCommonButtons(QVBoxLayout *layout, QPushButton *libraryInRow = nullptr);
+    void setLibraryButton(QPushButton *library) { m_library = library; }
     // Shows our phone drawing in phone and lays display over its screen.
     static void setUpPhonePreview(QLabel *phone, QLabel *display, Qt::Alignment alignment);
 
-    MainWindow &m_window;
+    TabContext m_context;
 
 private:
     int m_index;
     RecipientFrame *m_recipients = nullptr;
+    QPushButton *m_buy = nullptr;
+    QPushButton *m_help = nullptr;
+    QPushButton *m_library = nullptr;
 };
 
 } // namespace pelmora

@@ -25,9 +25,9 @@ int pictureHeightClass(int imageHeight)
     return imageHeight > kSmallPictureHeight ? kLargePictureHeight : kSmallPictureHeight;
 }
 
-QString pictureKindFor(int pictureHeight)
+PictureKind pictureKindFor(int pictureHeight)
 {
-    return QString::fromLatin1(pictureHeight > kSmallPictureHeight ? kPictureKindLarge : kPictureKindSmall);
+    return pictureHeight > kSmallPictureHeight ? PictureKind::Large : PictureKind::Small;
 }
 
 } // namespace pelmora

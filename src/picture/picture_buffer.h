@@ -11,15 +11,17 @@ inline constexpr int kLargePictureHeight = 28;
 inline constexpr int kSmallPictureBits = kPictureWidth * kSmallPictureHeight; // 1008
 inline constexpr int kLargePictureBits = kPictureWidth * kLargePictureHeight; // 2016
 
-// PictureKind values.
-inline constexpr auto kPictureKindSmall = "Bild";      // 72 x 14: logo, group graphic or picture message
-inline constexpr auto kPictureKindLarge = "PicMess";   // 72 x 28: picture message only
+enum class PictureKind {
+    None,
+    Small, // 72 x 14: logo, group graphic or picture message
+    Large, // 72 x 28: picture message only
+};
 
 // The picture tab's buffer, owned by the main window; nothing of it is saved.
 struct PictureBuffer
 {
     QString bits;        // "1" black, "0" white; rows of 72 from the top
-    QString PictureKind;        // kPictureKindSmall, kPictureKindLarge or empty
+    PictureKind kind = PictureKind::None;
     QString messageText; // at most 120 characters
 
     bool isEmpty() const { return bits.isEmpty(); }
@@ -42,7 +44,7 @@ PictureFileType pictureFileTypeOf(const QString &path);
 // The size class decided by the height alone: 14 for at most 14 rows, else 28.
 int pictureHeightClass(int imageHeight);
 
-// The PictureKind of a picture of that many rows.
-QString pictureKindFor(int pictureHeight);
+// The kind of a picture of that many rows.
+PictureKind pictureKindFor(int pictureHeight);
 
 } // namespace pelmora

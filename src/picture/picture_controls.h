@@ -2,7 +2,7 @@
 
 namespace pelmora {
 
-// The three ways of sending a picture: optOperator, OptGroupgraphic, OptPicMess.
+// The three ways of sending a picture: operator logo, caller group graphic, picture message.
 enum class PictureSendKind {
     OperatorLogo,
     GroupGraphic,

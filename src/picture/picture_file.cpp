@@ -38,7 +38,7 @@ void applyPictureLoad(PictureBuffer &buffer, const PictureLoad &load)
     if (!load.loaded())
         return;
     buffer.bits = load.bits;
-    buffer.PictureKind = pictureKindFor(load.height);
+    buffer.kind = pictureKindFor(load.height);
 }
 
 } // namespace pelmora

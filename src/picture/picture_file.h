@@ -25,7 +25,7 @@ struct PictureLoad
 // the size class by height, the converter or logo-file reader.
 PictureLoad loadPictureFile(const QString &path);
 
-// A loaded picture replaces bits and sets PictureKind by its size
+// A loaded picture replaces bits and sets its kind by its size
 // class; messageText is the tab's to keep or clear. Anything else
 // leaves the buffer as it was.
 void applyPictureLoad(PictureBuffer &buffer, const PictureLoad &load);

@@ -7,7 +7,7 @@
 
 namespace pelmora {
 
-// The phone image Picture3: 155 x 138 pixels, shown in a drawing area of
+// The phone image of the picture tab: 155 x 138 pixels, shown in a drawing area of
 // 150 x 134; its display holds (70, 70) and room for a 72 x 28 preview.
 inline constexpr int kPhoneImageWidth = 155;
 inline constexpr int kPhoneImageHeight = 138;
@@ -22,7 +22,7 @@ const QImage &phoneImage();
 // The colour of white preview pixels: the phone's display at (70, 70).
 QRgb DisplayColour(const QImage &phone);
 
-// Picture2's place inside Picture3: centred less 30 pixels across, as the
+// The picture's place on the phone: centred less 30 pixels across, as the
 // window has always placed it, and at the display's top down.
 QPoint previewPosition(int phoneAreaWidth = kPhoneAreaWidth, int previewWidth = 72);
 

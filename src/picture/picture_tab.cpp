@@ -1,6 +1,7 @@
 #include "picture/picture_tab.h"
 
-#include "app/main_window.h"
+#include "base/settings_state.h"
+#include "base/prompter.h"
 #include "base/prompter.h"
 #include "picture/logo_message.h"
 #include "picture/operator_list.h"
@@ -52,8 +53,8 @@ constexpr QRect kTextButtonRect(4, 88, 86, 26);
 
 } // namespace
 
-PictureTab::PictureTab(MainWindow &window, QWidget *parent)
-    : TabPage(window, 2, parent)
+PictureTab::PictureTab(const TabContext &context, QWidget *parent)
+    : TabPage(context, int(TabIndex::Picture), parent)
     , m_network(new QComboBox(this))
     , m_phone(new QLabel(this))
     , m_preview(new QLabel(m_phone))
@@ -116,6 +117,7 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
     layout->addLayout(top, 1);
     addRecipientFrame(layout, tr("Send Picture To"), QStringLiteral("sendPictureButton"), tr("Send Picture Now"));
     addCommonButtons(layout);
+    setLibraryButton(library);
 
     applyControls(initialPictureControls());
 
@@ -132,15 +134,23 @@ PictureTab::PictureTab(MainWindow &window, QWidget *parent)
     onOption(m_group, PictureSendKind::GroupGraphic);
     onOption(m_message, PictureSendKind::PictureMessage);
 
-    TransmissionController &transmission = window.transmission();
-    connect(&transmission, &TransmissionController::started, this, [this](const QString &kind) {
-        if (MainWindow::tabOfKind(kind) == index())
+    TransmissionController &transmission = context.transmission;
+    connect(&transmission, &TransmissionController::started, this, [this](MessageKind kind) {
+        if (tabOfKind(kind) == index())
             lockWhileSending(true);
     });
-    connect(&transmission, &TransmissionController::finished, this, [this](const QString &kind) {
-        if (MainWindow::tabOfKind(kind) == index())
+    connect(&transmission, &TransmissionController::finished, this, [this](MessageKind kind) {
+        if (tabOfKind(kind) == index())
             lockWhileSending(false);
     });
+}
+
+void PictureTab::loadOperatorList(const QString &path)
+{
+    m_operators = readOperatorList(path);
+    m_network->clear();
+    m_network->addItems(m_operators.names);
+    m_network->setCurrentIndex(0);
 }
 
 void PictureTab::applyControls(const PictureControls &controls)
@@ -176,7 +186,7 @@ void PictureTab::lockWhileSending(bool locked)
 void PictureTab::refreshSendButton()
 {
     sendButton()->setEnabled(m_controls.sendEnabled && !m_buffer.isEmpty()
-                             && !m_window.transmission().busy());
+                             && !m_context.transmission.busy());
 }
 
 PictureSendKind PictureTab::selectedKind() const
@@ -212,13 +222,13 @@ void PictureTab::choosePicture()
 
     const PictureLoad load = loadPictureFile(path);
     if (load.status == PictureLoadStatus::UnknownFormat) {
-        m_window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnknownFormatTitle),
+        m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnknownFormatTitle),
                                     QString::fromLatin1(picturetext::kUnknownFormatText));
         return;
     }
     if (!load.loaded()) {
         // The picture shown is still the one that would be sent.
-        m_window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
+        m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
                                     QString::fromLatin1(picturetext::kUnreadableText));
         return;
     }
@@ -227,7 +237,7 @@ void PictureTab::choosePicture()
     showPreview();
     applyControls(controlsAfterLoad(m_controls, load.height));
     if (load.height > kSmallPictureHeight) {
-        const MessageAnswer answer = m_window.prompter().message(
+        const MessageAnswer answer = m_context.prompter.message(
             this, MessageIcon::None, QString::fromLatin1(picturetext::kLargePictureTitle),
             QString::fromLatin1(picturetext::kLargePictureQuestion), MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
@@ -259,8 +269,8 @@ void PictureTab::editPictureText()
 
 void PictureTab::sendPicture()
 {
-    MainWindow &window = m_window;
-    if (window.transmission().busy())
+    const TabContext context = m_context;
+    if (context.transmission.busy())
         return;
     if (m_buffer.isEmpty()) {
         refreshSendButton();
@@ -276,47 +286,41 @@ void PictureTab::sendPicture()
 
     QString operatorCode;
     if (kind == PictureSendKind::OperatorLogo) {
-        OperatorList operators;
-        for (int i = 0; i < m_network->count(); ++i)
-            operators.names << m_network->itemText(i);
-        operators.operatorCodes = window.operatorCodes;
-        const int chosen = chosenOperatorIndex(operators, m_network->currentIndex(), m_network->currentText());
-        if (chosen <= 0 || chosen >= window.operatorCodes.size()) {
-            window.prompter().message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kOperatorTitle),
+        const int chosen = chosenOperatorIndex(m_operators, m_network->currentIndex(), m_network->currentText());
+        if (chosen <= 0 || chosen >= m_operators.operatorCodes.size()) {
+            context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kOperatorTitle),
                                       QString::fromLatin1(picturetext::kOperatorText));
             m_network->setFocus();
             return;
         }
-        operatorCode = window.operatorCodes.at(chosen);
+        operatorCode = m_operators.operatorCodes.at(chosen);
     }
 
     const QString bits = m_buffer.bits;
     if (kind == PictureSendKind::PictureMessage) {
-        m_buffer.PictureKind = QString::fromLatin1(kPictureKindLarge);
+        m_buffer.kind = PictureKind::Large;
         const QString text = m_buffer.messageText;
         // The three parts and their reference are made once, with part 1.
-        window.transmission().start(
-            QStringLiteral("Bild"), window.settings().useHttps,
-            [&window, number, bits, text] {
+        context.transmission.start(
+            MessageKind::PictureMessage, context.settings.useHttps,
+            [context, number, bits, text] {
                 const PictureMessage message = preparePictureMessage(bits, text);
                 QList<ServiceRequest> parts;
                 for (int part = 0; part < kPictureMessageParts; ++part)
-                    parts << BuildPictureMessageRequest(window.service(), window.settings(), number, message, part);
+                    parts << BuildPictureMessageRequest(context.service, context.settings, number, message, part);
                 return parts;
-            },
-            m_buffer.PictureKind);
+            });
         return;
     }
 
-    m_buffer.PictureKind = QString::fromLatin1(kPictureKindSmall);
+    m_buffer.kind = PictureKind::Small;
     const LogoKind logo = kind == PictureSendKind::GroupGraphic ? LogoKind::GroupGraphic : LogoKind::OperatorLogo;
-    window.transmission().start(
-        QStringLiteral("Bild"), window.settings().useHttps,
-        [&window, number, logo, bits, operatorCode] {
+    context.transmission.start(
+        MessageKind::Picture, context.settings.useHttps,
+        [context, number, logo, bits, operatorCode] {
             return QList<ServiceRequest>{
-                BuildLogoRequest(window.service(), window.settings(), number, logo, bits, operatorCode)};
-        },
-        m_buffer.PictureKind);
+                BuildLogoRequest(context.service, context.settings, number, logo, bits, operatorCode)};
+        });
 }
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compose/tab_page.h"
+#include "picture/operator_list.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_text_dialog.h"
@@ -21,16 +22,21 @@ class PictureTab : public TabPage
     Q_OBJECT
 
 public:
-    explicit PictureTab(MainWindow &window, QWidget *parent = nullptr);
+    explicit PictureTab(const TabContext &context, QWidget *parent = nullptr);
 
-    // bits, PictureKind and messageText.
+    // bits, kind and messageText.
     const PictureBuffer &buffer() const { return m_buffer; }
     const PictureControls &controls() const { return m_controls; }
     // The open text dialog, if any.
     PictureTextDialog *textDialog() const { return m_textDialog; }
+    QPushButton *choosePictureButton() const { return m_open; }
 
     // Enabled once a picture is loaded and while nothing is being sent.
     void refreshSendButton() override;
+
+    // The operator list from op.dat, shown in the operator box.
+    void loadOperatorList(const QString &path);
+    const OperatorList &operators() const { return m_operators; }
 
     void choosePicture();
     void editPictureText();
@@ -44,6 +50,7 @@ private:
     void lockWhileSending(bool locked);
     PictureSendKind selectedKind() const;
 
+    OperatorList m_operators;
     PictureBuffer m_buffer;
     PictureControls m_controls;
     bool m_sending = false;

@@ -10,7 +10,7 @@ namespace pelmora {
 
 struct PictureBuffer;
 
-// frmPMtext: the text that goes with a picture message, at most 120
+// The text that goes with a picture message, at most 120
 // characters. It edits messageText of the buffer it is given.
 class PictureTextDialog : public QDialog
 {

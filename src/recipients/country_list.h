@@ -9,7 +9,7 @@ namespace pelmora {
 
 inline constexpr auto kCountryFileName = "country.dat";
 
-// The entries of cmbCountry and their dialling codes, indexed alike:
+// The entries of the country box and their dialling codes, indexed alike:
 // entry 0 is "Choose country..." with an empty code.
 struct CountryList
 {

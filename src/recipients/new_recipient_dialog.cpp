@@ -1,6 +1,6 @@
 #include "recipients/new_recipient_dialog.h"
 
-#include "app/main_window.h"
+#include "recipients/phone_book.h"
 #include "base/prompter.h"
 #include "recipients/country_list.h"
 #include "recipients/recipient_frame.h"
@@ -35,16 +35,13 @@ QPushButton *makeButton(const char *name, const QString &caption, QWidget *paren
     return button;
 }
 
-QComboBox *recipientBox(MainWindow &window, int index)
-{
-    return window.findChild<QComboBox *>(QStringLiteral("cmbPhonenumber_") + QString::number(index));
-}
-
 } // namespace
 
-NewRecipientDialog::NewRecipientDialog(MainWindow &window)
-    : QDialog(&window)
-    , m_window(window)
+NewRecipientDialog::NewRecipientDialog(PhoneBook &phoneBook, Prompter &prompter, const QString &countryFile,
+                                       QWidget *parent)
+    : QDialog(parent)
+    , m_phoneBook(phoneBook)
+    , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("newRecipientDialog"));
     setWindowTitle(tr("New recipient"));
@@ -75,7 +72,7 @@ NewRecipientDialog::NewRecipientDialog(MainWindow &window)
     QPushButton *add = makeButton("addButton", tr("Add"), this);
     QPushButton *close = makeButton("closeButton", tr("Close"), this);
     // "Clear" has no action of its own.
-    makeButton("Command3", tr("Clear"), this);
+    makeButton("clearButton", tr("Clear"), this);
     add->setDefault(true);
     connect(add, &QPushButton::clicked, this, &NewRecipientDialog::addRecipient);
     connect(close, &QPushButton::clicked, this, &NewRecipientDialog::closeDialog);
@@ -91,18 +88,18 @@ NewRecipientDialog::NewRecipientDialog(MainWindow &window)
     fields->addWidget(m_phone, 3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add);
-    buttons->addWidget(findChild<QPushButton *>(QStringLiteral("Command3")));
+    buttons->addWidget(findChild<QPushButton *>(QStringLiteral("clearButton")));
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    loadCountries();
+    loadCountries(countryFile);
 }
 
-void NewRecipientDialog::loadCountries()
+void NewRecipientDialog::loadCountries(const QString &countryFile)
 {
-    const CountryList list = loadCountryList(m_window.settings().appFolder + QString::fromLatin1(kCountryFileName));
+    const CountryList list = loadCountryList(countryFile);
     m_country->addItems(list.names);
     m_countryCodes = list.countryCodes;
     // Entry 1 is the first country of the file; without a file there is none.
@@ -113,7 +110,7 @@ void NewRecipientDialog::loadCountries()
 
 void NewRecipientDialog::addRecipient()
 {
-    Prompter &prompter = m_window.prompter();
+    Prompter &prompter = m_prompter;
     if (m_name->text().isEmpty()) {
         prompter.message(this, MessageIcon::Critical, tr("Name?"), tr("You must enter a name!"));
         m_name->setFocus();
@@ -127,7 +124,7 @@ void NewRecipientDialog::addRecipient()
     }
     const QString code = country >= 0 && country < m_countryCodes.size() ? m_countryCodes[country] : QString();
     // The three recipient boxes share the phone book, so all of them get it.
-    m_window.phoneBook().append(newRecipientEntry(m_name->text(), code, m_area->text(), m_phone->text()));
+    m_phoneBook.append(newRecipientEntry(m_name->text(), code, m_area->text(), m_phone->text()));
     m_name->clear();
     m_phone->clear();
     m_name->setFocus();
@@ -135,13 +132,7 @@ void NewRecipientDialog::addRecipient()
 
 void NewRecipientDialog::closeDialog()
 {
-    QComboBox *first = recipientBox(m_window, 0);
-    if (first && first->count() > 0 && selectedEntry(first) < 0) {
-        for (int i = 0; i < 3; ++i) {
-            if (QComboBox *box = recipientBox(m_window, i))
-                box->setCurrentIndex(0);
-        }
-    }
+    emit closing();
     close();
 }
 

@@ -9,9 +9,10 @@ class QPushButton;
 
 namespace pelmora {
 
-class MainWindow;
+class PhoneBook;
+class Prompter;
 
-// Newrec: composes phone-book entries from a name, a country, an area code
+// Composes phone-book entries from a name, a country, an area code
 // and a number, and appends them to the shared phone book. It stays open for
 // the next entry. Shown application-modal with show().
 class NewRecipientDialog : public QDialog
@@ -19,18 +20,24 @@ class NewRecipientDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit NewRecipientDialog(MainWindow &window);
+    NewRecipientDialog(PhoneBook &phoneBook, Prompter &prompter, const QString &countryFile,
+                       QWidget *parent = nullptr);
 
-    // Indexed like the entries of cmbCountry; position 0 is empty.
+    // Indexed like the entries of the country box; position 0 is empty.
     const QStringList &countryCodes() const { return m_countryCodes; }
 
     void addRecipient();
     void closeDialog();
 
-private:
-    void loadCountries();
+signals:
+    // "Close" was pressed; the dialog closes right after.
+    void closing();
 
-    MainWindow &m_window;
+private:
+    void loadCountries(const QString &countryFile);
+
+    PhoneBook &m_phoneBook;
+    Prompter &m_prompter;
     QStringList m_countryCodes;
     QLineEdit *m_name = nullptr;
     QComboBox *m_country = nullptr;

@@ -16,9 +16,11 @@ namespace pelmora {
 
 namespace {
 
-QString indexed(const char *name, int index)
+// Every tab has the same controls; the tab's name tells them apart.
+QString named(int index, const char *widget)
 {
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
+    static const char *const kTabs[] = {"message", "ringtone", "picture"};
+    return QString::fromLatin1(kTabs[std::clamp(index, 0, 2)]) + QString::fromLatin1(widget);
 }
 
 } // namespace
@@ -36,7 +38,7 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
 {
     setAccessibleName(title);
 
-    m_recipient->setObjectName(indexed("cmbPhonenumber", index));
+    m_recipient->setObjectName(named(index, "RecipientBox"));
     m_recipient->setEditable(true);
     m_recipient->setInsertPolicy(QComboBox::NoInsert);
     m_recipient->setModel(&phoneBook);
@@ -44,13 +46,13 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->setAccessibleName(title);
     m_recipient->lineEdit()->setAccessibleName(title);
 
-    m_add->setObjectName(indexed("cmdAddRec", index));
+    m_add->setObjectName(named(index, "AddRecipientButton"));
     m_add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_add->setToolTip(tr("New recipient"));
     m_add->setAccessibleName(tr("New recipient"));
     m_add->setText(tr("New recipient"));
 
-    m_delete->setObjectName(indexed("cmdDelRec", index));
+    m_delete->setObjectName(named(index, "DeleteRecipientButton"));
     m_delete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     m_delete->setToolTip(tr("Delete recipient"));
     m_delete->setAccessibleName(tr("Delete recipient"));
@@ -59,13 +61,11 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_send->setObjectName(sendButtonName);
     m_send->setAccessibleName(sendCaption);
 
-    m_cancel->setObjectName(indexed("cmdCancel", index));
+    m_cancel->setObjectName(named(index, "CancelButton"));
     m_cancel->setAccessibleName(tr("Cancel"));
     m_cancel->setEnabled(false);
 
-    // The ringtone and picture tabs know their hints as Label2 and Label3.
-    static const char *const kHintNames[] = {"lblExample", "Label2", "Label3"};
-    m_hint->setObjectName(QString::fromLatin1(kHintNames[std::clamp(index, 0, 2)]));
+    m_hint->setObjectName(named(index, "RecipientHint"));
     m_hint->setAccessibleName(m_hint->text());
 
     auto *layout = new QGridLayout(this);

@@ -17,7 +17,7 @@ int selectedEntry(const QComboBox *box);
 
 // The recipient frame of one tab: the recipient box over the shared phone
 // book, "New recipient", "Delete recipient", the tab's send button and its
-// "Cancel". Controls are named with the tab's index (cmbPhonenumber_1 ...).
+// "Cancel". Controls are named after the tab (messageRecipientBox, ringtoneCancelButton, ...).
 class RecipientFrame : public QGroupBox
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ringtone/ringtone_tab.h"
 
-#include "app/main_window.h"
+#include "base/settings_state.h"
+#include "base/prompter.h"
 #include "base/prompter.h"
 #include "base/text_file.h"
 #include "recipients/recipient_frame.h"
@@ -16,8 +17,8 @@
 
 namespace pelmora {
 
-RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
-    : TabPage(window, 1, parent)
+RingtoneTab::RingtoneTab(const TabContext &context, QWidget *parent)
+    : TabPage(context, int(TabIndex::Ringtone), parent)
     , m_phone(new QLabel(this))
     , m_title(new QLabel(m_phone))
     , m_text(new QPlainTextEdit(this))
@@ -78,7 +79,7 @@ RingtoneTab::RingtoneTab(MainWindow &window, QWidget *parent)
 
 void RingtoneTab::refreshSendButton()
 {
-    sendButton()->setEnabled(m_conversion.ready && !m_window.transmission().busy());
+    sendButton()->setEnabled(m_conversion.ready && !m_context.transmission.busy());
 }
 
 void RingtoneTab::convertRingtone()
@@ -86,7 +87,7 @@ void RingtoneTab::convertRingtone()
     const RingtoneResult result = m_conversion.convertChecked(m_text->toPlainText());
     if (result.refusal != RingtoneRefusal::None) {
         const RingtoneMessageBox box = refusalMessage(result.refusal);
-        m_window.prompter().message(this, MessageIcon::None, box.title, box.text);
+        m_context.prompter.message(this, MessageIcon::None, box.title, box.text);
     } else if (m_conversion.ready) {
         m_title->setText(tr("Ringtone") + u'\n' + m_conversion.songTitle);
     }
@@ -114,7 +115,7 @@ void RingtoneTab::openRingtoneFile()
 
 void RingtoneTab::sendRingtone()
 {
-    if (m_window.transmission().busy())
+    if (m_context.transmission.busy())
         return;
     if (!m_conversion.ready) {
         // Nothing converted to send: a message field without ringtone data.
@@ -126,9 +127,9 @@ void RingtoneTab::sendRingtone()
         return;
     const QString number = *recipient;
     const QString hex = m_conversion.hex;
-    MainWindow &window = m_window;
-    window.transmission().start(QStringLiteral("Ring"), window.settings().useHttps, [&window, number, hex] {
-        return QList<ServiceRequest>{buildRingtoneRequest(window.service(), window.settings(), number, hex)};
+    const TabContext context = m_context;
+    context.transmission.start(MessageKind::Ringtone, context.settings.useHttps, [context, number, hex] {
+        return QList<ServiceRequest>{buildRingtoneRequest(context.service, context.settings, number, hex)};
     });
 }
 

@@ -15,7 +15,7 @@ class RingtoneTab : public TabPage
     Q_OBJECT
 
 public:
-    explicit RingtoneTab(MainWindow &window, QWidget *parent = nullptr);
+    explicit RingtoneTab(const TabContext &context, QWidget *parent = nullptr);
 
     QPlainTextEdit *ringtoneBox() const { return m_text; }
     // hex, ready and songTitle of the last conversion.

@@ -55,17 +55,19 @@ namespace {
 QString successStatus(const ReplyContext &c, bool *unchanged)
 {
     *unchanged = false;
-    if (c.messageKind == u"Text")
+    switch (c.kind) {
+    case MessageKind::Text:
         return QStringLiteral(" Message sent to phone");
-    if (c.messageKind == u"Ring")
+    case MessageKind::Ringtone:
         return QStringLiteral(" Ringtone sent to phone");
-    if (c.messageKind == u"Bild") {
-        if (c.pictureKind == u"PicMess") {
-            if (c.picturePartIndex == 2)
-                return QStringLiteral(" Picture message sent to phone");
-            return QStringLiteral(" part ") + QString::number(c.picturePartIndex + 1) + QStringLiteral(" sent to phone");
-        }
+    case MessageKind::Picture:
         return QStringLiteral(" Picture sent to phone");
+    case MessageKind::PictureMessage:
+        if (c.partIndex == 2)
+            return QStringLiteral(" Picture message sent to phone");
+        return QStringLiteral(" part ") + QString::number(c.partIndex + 1) + QStringLiteral(" sent to phone");
+    case MessageKind::Balance:
+        break;
     }
     *unchanged = true;
     return {};
@@ -109,7 +111,7 @@ ReplyOutcome interpretReply(const QString &reply, const ReplyContext &context)
             }
         }
         if (!matched) {
-            if (fields.code.contains(QLatin1String("81")) && context.messageKind == u"Balance")
+            if (fields.code.contains(QLatin1String("81")) && context.kind == MessageKind::Balance)
                 outcome.status = QStringLiteral(" Account OK");
             else
                 outcome.status = kUnknown;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/message_kind.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,9 +18,8 @@ struct BalanceLine
 // What interpretReply reads of the transmission in flight.
 struct ReplyContext
 {
-    QString messageKind;      // "Text", "Balance", "Ring" or "Bild"
-    QString pictureKind;      // "Bild" or "PicMess"
-    int picturePartIndex = 0; // 0, 1 or 2
+    MessageKind kind = MessageKind::Text;
+    int partIndex = 0; // of a picture message: 0, 1 or 2
     QString appVersion;
 };
 

@@ -1,7 +1,7 @@
 #include "service/request_builder.h"
 
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 
 #include <array>
 #include <utility>

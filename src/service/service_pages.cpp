@@ -1,7 +1,7 @@
 #include "service/service_pages.h"
 
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "service/request_builder.h"
 
 namespace pelmora {

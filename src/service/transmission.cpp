@@ -29,28 +29,23 @@ void TransmissionController::setStatus(const QString &status)
     emit statusChanged(status);
 }
 
-bool TransmissionController::start(const QString &messageKind, bool https,
-                                   const std::function<QList<ServiceRequest>()> &build,
-                                   const QString &pictureKind)
+bool TransmissionController::start(MessageKind kind, bool https, const std::function<QList<ServiceRequest>()> &build)
 {
     if (busy())
         return false;
     m_lateReplyTimer.stop();
-    MessageKind = messageKind;
-    PictureKind = pictureKind;
+    m_kind = kind;
     m_https = https;
     m_phase = Phase::InFlight;
-    emit started(MessageKind);
+    emit started(m_kind);
 
-    transferDone = false;
-    transferFailed = false;
-    picturePartsPending = false;
-    picturePartIndex = 0;
+    m_failed = false;
+    m_partIndex = 0;
     setStatus(QStringLiteral(" Connecting..."));
 
     m_parts = build();
     if (m_parts.isEmpty()) {
-        transferFailed = true;
+        m_failed = true;
         scheduleRestore();
         return true;
     }
@@ -60,14 +55,19 @@ bool TransmissionController::start(const QString &messageKind, bool https,
 
 QString TransmissionController::sendingStatus() const
 {
-    if (MessageKind == u"Text")
+    switch (m_kind) {
+    case MessageKind::Text:
         return QStringLiteral(" Sending message...");
-    if (MessageKind == u"Balance")
+    case MessageKind::Balance:
         return QStringLiteral(" Checking balance...");
-    if (MessageKind == u"Ring")
+    case MessageKind::Ringtone:
         return QStringLiteral(" Sending ringtone...");
+    case MessageKind::Picture:
+    case MessageKind::PictureMessage:
+        break;
+    }
     if (m_parts.size() > 1)
-        return QStringLiteral(" Sending part ") + QString::number(picturePartIndex + 1) + QStringLiteral(" of ")
+        return QStringLiteral(" Sending part ") + QString::number(m_partIndex + 1) + QStringLiteral(" of ")
             + QString::number(m_parts.size());
     return QStringLiteral(" Sending picture...");
 }
@@ -75,23 +75,18 @@ QString TransmissionController::sendingStatus() const
 void TransmissionController::sendPart(int index)
 {
     m_phase = Phase::InFlight;
-    picturePartIndex = index;
-    picturePartsPending = index + 1 < m_parts.size();
-    requestUrl = m_parts[index].url;
-    requestBody = m_parts[index].body;
+    m_partIndex = index;
     setStatus(sendingStatus());
-    m_exchange.start(requestUrl, requestBody, m_https);
+    m_exchange.start(m_parts[index].url, m_parts[index].body, m_https);
 }
 
 void TransmissionController::onCompleted(const QString &reply)
 {
-    const ReplyOutcome outcome = interpretReply(reply, {MessageKind, PictureKind, picturePartIndex, appVersion});
+    const ReplyOutcome outcome = interpretReply(reply, {m_kind, m_partIndex, m_appVersion});
     if (outcome.status)
         setStatus(*outcome.status);
-    if (outcome.failed) {
-        picturePartsPending = false;
-        transferFailed = true;
-    }
+    if (outcome.failed)
+        m_failed = true;
     emit replyInterpreted(outcome);
     emit beep();
     // A late reply (after the time-out) is shown, but the transmission has
@@ -102,35 +97,31 @@ void TransmissionController::onCompleted(const QString &reply)
         m_lateReplyTimer.start(timing().restoreWait);
 }
 
+void TransmissionController::endWithFailure(const QString &status)
+{
+    setStatus(status);
+    m_failed = true;
+    scheduleRestore();
+}
+
 void TransmissionController::onTransferError(const QString &status)
 {
-    if (m_phase != Phase::InFlight)
-        return;
-    setStatus(status);
-    picturePartsPending = false;
-    transferFailed = true;
-    scheduleRestore();
+    if (m_phase == Phase::InFlight)
+        endWithFailure(status);
 }
 
 void TransmissionController::onTimedOut()
 {
-    if (m_phase != Phase::InFlight)
-        return;
-    setStatus(QStringLiteral(" No response from server"));
-    transferFailed = true;
-    picturePartsPending = false;
-    scheduleRestore();
+    if (m_phase == Phase::InFlight)
+        endWithFailure(QStringLiteral(" No response from server"));
 }
 
 void TransmissionController::cancel()
 {
     if (!busy())
         return;
-    setStatus(QStringLiteral(" Cancelled."));
     m_exchange.cancel();
-    transferFailed = true;
-    picturePartsPending = false;
-    scheduleRestore();
+    endWithFailure(QStringLiteral(" Cancelled."));
 }
 
 // The restore step: runs once per transmission. A cancel during the pause
@@ -140,7 +131,7 @@ void TransmissionController::scheduleRestore()
     m_exchange.stopTimer();
     if (m_phase == Phase::Restoring)
         return;
-    if (MessageKind == u"Bild" && PictureKind == u"PicMess" && picturePartsPending && !transferFailed) {
+    if (m_kind == MessageKind::PictureMessage && morePartsToSend() && !m_failed) {
         m_phase = Phase::PartPause;
         m_restoreTimer.start(timing().partPause);
         return;
@@ -152,15 +143,14 @@ void TransmissionController::scheduleRestore()
 void TransmissionController::onRestoreTimer()
 {
     if (m_phase == Phase::PartPause) {
-        sendPart(picturePartIndex + 1);
+        sendPart(m_partIndex + 1);
         return;
     }
     if (m_phase != Phase::Restoring)
         return;
     m_phase = Phase::Idle;
     setStatus(QStringLiteral(" Idle"));
-    transferDone = true;
-    emit finished(MessageKind);
+    emit finished(m_kind);
 }
 
 } // namespace pelmora

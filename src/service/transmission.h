@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/version.h"
 #include "service/exchange.h"
+#include "service/message_kind.h"
 #include "service/reply.h"
 #include "service/request_builder.h"
 
@@ -33,35 +35,28 @@ public:
 
     // Builds the request parts once " Connecting..." shows (one, or three for a
     // picture message) and sends them. False when a transmission is under way.
-    bool start(const QString &messageKind, bool https, const std::function<QList<ServiceRequest>()> &build,
-               const QString &pictureKind = QString());
+    bool start(MessageKind kind, bool https, const std::function<QList<ServiceRequest>()> &build);
     // The user's "Cancel".
     void cancel();
 
     bool busy() const { return m_phase != Phase::Idle; }
     Phase phase() const { return m_phase; }
+    MessageKind kind() const { return m_kind; }
     QString status() const { return m_status; }
-    Exchange &exchange() { return m_exchange; }
+    // The reply timer's ticks of the request in flight.
+    int ticks() const { return m_exchange.ticks(); }
+    // The last transmission ended with a failure (error code, transfer error, time-out, cancel).
+    bool failed() const { return m_failed; }
 
-    // The shared transmission state.
-    QString MessageKind;
-    QString PictureKind;
-    QString requestUrl;
-    QString requestBody;
-    bool transferDone = false;
-    bool transferFailed = false;
-    bool picturePartsPending = false;
-    int picturePartIndex = 0;
-    QString appVersion = QStringLiteral("2.01");
-
-    int TimeoutTicks() const { return m_exchange.ticks(); }
+    void setAppVersion(const QString &version) { m_appVersion = version; }
+    QString appVersion() const { return m_appVersion; }
 
 signals:
     void statusChanged(const QString &status);
     // Cancel of the kind's tab enabled, its send button disabled (and no other send may start).
-    void started(const QString &messageKind);
+    void started(pelmora::MessageKind kind);
     // After the restore wait: cancel disabled, send enabled, " Idle".
-    void finished(const QString &messageKind);
+    void finished(pelmora::MessageKind kind);
     void replyInterpreted(const pelmora::ReplyOutcome &outcome);
     void beep();
 
@@ -71,17 +66,23 @@ private:
     void onCompleted(const QString &reply);
     void onTransferError(const QString &status);
     void onTimedOut();
+    void endWithFailure(const QString &status);
     void scheduleRestore();
     void onRestoreTimer();
     QString sendingStatus() const;
+    bool morePartsToSend() const { return m_partIndex + 1 < m_parts.size(); }
 
     Exchange m_exchange;
     QTimer m_restoreTimer;
     QTimer m_lateReplyTimer;
     Phase m_phase = Phase::Idle;
+    MessageKind m_kind = MessageKind::Text;
     QList<ServiceRequest> m_parts;
+    int m_partIndex = 0;
     bool m_https = false;
+    bool m_failed = false;
     QString m_status;
+    QString m_appVersion = QString::fromLatin1(kAppVersion);
 };
 
 } // namespace pelmora

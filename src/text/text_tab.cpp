@@ -1,6 +1,7 @@
 #include "text/text_tab.h"
 
-#include "app/main_window.h"
+#include "base/settings_state.h"
+#include "base/prompter.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
 #include "service/transmission.h"
@@ -17,8 +18,8 @@
 
 namespace pelmora {
 
-TextTab::TextTab(MainWindow &window, QWidget *parent)
-    : TabPage(window, 0, parent)
+TextTab::TextTab(const TabContext &context, QWidget *parent)
+    : TabPage(context, int(TabIndex::Message), parent)
     , m_phone(new QLabel(this))
     , m_preview(new QLabel(m_phone))
     , m_text(new QPlainTextEdit(this))
@@ -123,7 +124,7 @@ void TextTab::onMessageChanged()
 void TextTab::refreshSendButton()
 {
     // Never re-enabled while a transmission is under way.
-    sendButton()->setEnabled(countedLength(m_text->toPlainText()) > 0 && !m_window.transmission().busy());
+    sendButton()->setEnabled(countedLength(m_text->toPlainText()) > 0 && !m_context.transmission.busy());
 }
 
 void TextTab::activate()
@@ -141,7 +142,7 @@ void TextTab::clearMessage()
 
 void TextTab::sendMessage()
 {
-    if (m_window.transmission().busy())
+    if (m_context.transmission.busy())
         return;
     const std::optional<QString> recipient = recipientNumber();
     if (!recipient)
@@ -149,11 +150,11 @@ void TextTab::sendMessage()
     const QString number = *recipient;
     const QString text = m_text->toPlainText();
     const bool flash = m_flash->isChecked();
-    MainWindow &window = m_window;
-    window.transmission().start(QStringLiteral("Text"), window.settings().useHttps, [&window, number, text, flash] {
+    const TabContext context = m_context;
+    context.transmission.start(MessageKind::Text, context.settings.useHttps, [context, number, text, flash] {
         const ServiceRequest request = flash
-            ? buildFlashRequest(window.service(), window.settings(), number, text)
-            : buildTextRequest(window.service(), window.settings(), number, text);
+            ? buildFlashRequest(context.service, context.settings, number, text)
+            : buildTextRequest(context.service, context.settings, number, text);
         return QList<ServiceRequest>{request};
     });
 }

@@ -18,7 +18,7 @@ class TextTab : public TabPage
 public:
     static constexpr int kMaxLength = 160;
 
-    explicit TextTab(MainWindow &window, QWidget *parent = nullptr);
+    explicit TextTab(const TabContext &context, QWidget *parent = nullptr);
 
     QPlainTextEdit *messageBox() const { return m_text; }
 

@@ -1,6 +1,6 @@
 #include "account/account_file.h"
 #include "account/cipher.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "support/temp_folder.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "account/account_file.h"
 #include "account/preferences_dialog.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "service/http_transfer.h"
 #include "support/window_fixture.h"
 

@@ -1,3 +1,4 @@
+#include "picture/picture_tab.h"
 #include "account/account_file.h"
 #include "service/http_transfer.h"
 #include "service/transmission.h"
@@ -28,7 +29,7 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora 2.01"));
     EXPECT_EQ(w.height(), 437);
     EXPECT_EQ(w.status(), QStringLiteral(" Idle"));
-    EXPECT_EQ(w.transmission().appVersion, QStringLiteral("2.01"));
+    EXPECT_EQ(w.transmission().appVersion(), QStringLiteral("2.01"));
 
     auto *tabs = child<QTabWidget>(QStringLiteral("messageTabs"));
     ASSERT_EQ(tabs->count(), 3);
@@ -58,9 +59,9 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
 
     const std::pair<const char *, const char *> frames[] = {
         {"sendMessageButton", "Send Instant Message Now"}, {"sendRingtoneButton", "Send Ringtone Now"},
-        {"sendPictureButton", "Send Picture Now"}, {"cmdCancel_0", "Cancel"}, {"cmdCancel_1", "Cancel"},
-        {"cmdCancel_2", "Cancel"}, {"cmdBuy_0", "Buy Messages"}, {"cmdBuy_2", "Buy Messages"},
-        {"cmdHelp_1", "Help"}, {"clearMessageButton", "Clear Message"}, {"convertRingtoneButton", "OK"}, {"clearRingtoneButton", "CLEAR"},
+        {"sendPictureButton", "Send Picture Now"}, {"messageCancelButton", "Cancel"}, {"ringtoneCancelButton", "Cancel"},
+        {"pictureCancelButton", "Cancel"}, {"messageBuyButton", "Buy Messages"}, {"pictureBuyButton", "Buy Messages"},
+        {"ringtoneHelpButton", "Help"}, {"clearMessageButton", "Clear Message"}, {"convertRingtoneButton", "OK"}, {"clearRingtoneButton", "CLEAR"},
         {"openRingtoneButton", "Open File"}, {"ringtoneLibraryButton", "Ringtone Library"}, {"choosePictureButton", "Choose Picture"},
         {"pictureLibraryButton", "Picture Library"}, {"pictureTextButton", "Add/Edit text"}, {"operatorLogoOption", "Operator Logo"},
         {"groupGraphicOption", "Caller Group Graphic"}, {"pictureMessageOption", "Picture Message"}, {"flashCheckBox", "Send as flash"}};
@@ -71,8 +72,8 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
         EXPECT_FALSE(button->accessibleName().isEmpty()) << name;
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("cmdCancel_%1").arg(i))->isEnabled());
-    for (const char *hint : {"lblExample", "Label2", "Label3"})
+        EXPECT_FALSE(child<QAbstractButton>(tabWidgetName("CancelButton", i))->isEnabled());
+    for (const char *hint : {"messageRecipientHint", "ringtoneRecipientHint", "pictureRecipientHint"})
         EXPECT_EQ(child<QLabel>(QString::fromLatin1(hint))->text(), QStringLiteral("(example:17145551234)")) << hint;
 }
 
@@ -100,11 +101,11 @@ TEST_F(StartUp, WithoutAnyFileTheDefaultsApply)
     EXPECT_EQ(w.settings().userId, QString());
     EXPECT_EQ(w.settings().firstRunMarker, QString());
     EXPECT_FALSE(transfer.usesProxy());
-    EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbPhonenumber_0"))->count(), 0);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("messageRecipientBox"))->count(), 0);
     auto *network = child<QComboBox>(QStringLiteral("operatorBox"));
     ASSERT_EQ(network->count(), 1);
     EXPECT_EQ(network->itemText(0), QStringLiteral("Choose operator..."));
-    EXPECT_EQ(w.operatorCodes, QStringList{QString()});
+    EXPECT_EQ(w.pictureTab()->operators().operatorCodes, QStringList{QString()});
     EXPECT_TRUE(desktop.openedUrls.isEmpty());
     EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("firstRunTimer"))->isActive());
 }
@@ -128,7 +129,7 @@ TEST_F(StartUp, OperatorListFillsTheComboAndCodes)
     EXPECT_EQ(network->itemText(1), QStringLiteral("Telia, Sweden"));
     EXPECT_EQ(network->itemText(2), QStringLiteral("Tele2"));
     EXPECT_EQ(network->currentIndex(), 0);
-    EXPECT_EQ(w.operatorCodes, QStringList({QString(), QStringLiteral("24001"), QStringLiteral("24007"),
+    EXPECT_EQ(w.pictureTab()->operators().operatorCodes, QStringList({QString(), QStringLiteral("24001"), QStringLiteral("24007"),
                                             QStringLiteral("310410")}));
 }
 

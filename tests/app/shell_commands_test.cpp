@@ -293,9 +293,9 @@ struct WebCommand
 };
 
 const WebCommand kWebCommands[] = {
-    {"cmdBuy_0", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
-    {"cmdBuy_1", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
-    {"cmdBuy_2", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
+    {"messageBuyButton", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
+    {"ringtoneBuyButton", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
+    {"pictureBuyButton", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
     {"buyMessagesAction", "buy/buy.asp?UID=%1&PWD=%2&Ver=2.01"},
     {"pictureLibraryButton", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
     {"pictureLibraryAction", "logolib/logo.asp?UID=%1&PW=%2&Ver=2.01"},
@@ -366,7 +366,7 @@ TEST_F(ShellTest, HelpOpensTheGuideFromTheProgramsFolder)
 {
     folder.write(QStringLiteral("pelmora.html"), "<!DOCTYPE html><title>Guide</title>");
     MainWindow &w = openWindow();
-    for (const char *name : {"cmdHelp_0", "cmdHelp_1", "cmdHelp_2", "helpAction"}) {
+    for (const char *name : {"messageHelpButton", "ringtoneHelpButton", "pictureHelpButton", "helpAction"}) {
         desktop.openedUrls.clear();
         QObject *control = w.findChild<QObject *>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
@@ -398,7 +398,7 @@ TEST_P(HelpFailures, ReportCantFindHelpfile)
         folder.write(QStringLiteral("pelmora.html"), "<!DOCTYPE html><title>Guide</title>");
     desktop.openSucceeds = c.viewerOpens;
     openWindow();
-    child<QAbstractButton>(QStringLiteral("cmdHelp_1"))->click();
+    child<QAbstractButton>(QStringLiteral("ringtoneHelpButton"))->click();
     action("helpAction")->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
     for (const ShownMessage &shown : prompter.messages) {

@@ -22,18 +22,18 @@ struct SuffixCase
     PictureFileType type;
 };
 
-class KollaSuffixTest : public ::testing::TestWithParam<SuffixCase>
+class FileSuffixTest : public ::testing::TestWithParam<SuffixCase>
 {
 };
 
-TEST_P(KollaSuffixTest, TakesTheLastDotAndAtMostThreeMore)
+TEST_P(FileSuffixTest, TakesTheLastDotAndAtMostThreeMore)
 {
     const SuffixCase &c = GetParam();
     EXPECT_EQ(fileSuffix(QString::fromUtf8(c.path)), QString::fromUtf8(c.suffix));
     EXPECT_EQ(pictureFileTypeOf(QString::fromUtf8(c.path)), c.type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, KollaSuffixTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Paths, FileSuffixTest, ::testing::Values(
     SuffixCase{"/home/u/logo.gif", ".gif", PictureFileType::Image},
     SuffixCase{"/home/u/logo.Gif", ".Gif", PictureFileType::Image},
     SuffixCase{"/home/u/logo.GIF", ".GIF", PictureFileType::Image},
@@ -61,8 +61,8 @@ TEST(PictureSizeClass, DependsOnTheHeightAlone)
     EXPECT_EQ(pictureHeightClass(14), 14);
     EXPECT_EQ(pictureHeightClass(15), 28);
     EXPECT_EQ(pictureHeightClass(4000), 28);
-    EXPECT_EQ(pictureKindFor(14), QStringLiteral("Bild"));
-    EXPECT_EQ(pictureKindFor(28), QStringLiteral("PicMess"));
+    EXPECT_EQ(pictureKindFor(14), PictureKind::Small);
+    EXPECT_EQ(pictureKindFor(28), PictureKind::Large);
 }
 
 TEST(LoadPictureFile, AcceptsTheExtensionInAnyLetterCase)
@@ -89,7 +89,7 @@ TEST(LoadPictureFile, AFailedLoadKeepsTheBuffer)
 {
     PictureBuffer buffer;
     buffer.bits = QString(1008, u'1');
-    buffer.PictureKind = QStringLiteral("Bild");
+    buffer.kind = PictureKind::Small;
     buffer.messageText = QStringLiteral("Hi");
 
     for (const char *name : {"not_a_picture.gif", "missing.nol", "slope.txt"}) {
@@ -101,12 +101,12 @@ TEST(LoadPictureFile, AFailedLoadKeepsTheBuffer)
 
     applyPictureLoad(buffer, loadPictureFile(test::picturePath("row1_72x15.gif")));
     EXPECT_EQ(buffer.bits.size(), 2016);
-    EXPECT_EQ(buffer.PictureKind, QStringLiteral("PicMess"));
+    EXPECT_EQ(buffer.kind, PictureKind::Large);
     EXPECT_EQ(buffer.messageText, QStringLiteral("Hi"));
 
     applyPictureLoad(buffer, loadPictureFile(test::picturePath("slope.ngg")));
     EXPECT_EQ(buffer.bits, test::bitsWhere(14, test::slope));
-    EXPECT_EQ(buffer.PictureKind, QStringLiteral("Bild"));
+    EXPECT_EQ(buffer.kind, PictureKind::Small);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(PicturePreview, ThePhoneDisplayHoldsTheLargestPreview)
     EXPECT_EQ(phone.size(), QSize(155, 138));
     EXPECT_EQ(DisplayColour(phone), qRgb(123, 157, 130));
 
-    // Picture2 sits at (150 - 72) / 2 - 30 = 9 across; all 72 x 28 pixels
+    // The picture sits at (150 - 72) / 2 - 30 = 9 across; all 72 x 28 pixels
     // under it are display.
     const QPoint at = previewPosition();
     EXPECT_EQ(at.x(), 9);

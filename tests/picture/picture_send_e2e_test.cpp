@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
         QCoreApplication::processEvents();
         EXPECT_TRUE(child<QPushButton>(QStringLiteral("sendPictureButton"))->isEnabled());
-        EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_2"))->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(QStringLiteral("pictureCancelButton"))->isEnabled());
     }
 
     QJsonObject onlyEntry()

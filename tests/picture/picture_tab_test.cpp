@@ -59,8 +59,8 @@ protected:
         textButton = child<QPushButton>(QStringLiteral("pictureTextButton"));
         preview = child<QLabel>(QStringLiteral("picturePreview"));
         send = child<QPushButton>(QStringLiteral("sendPictureButton"));
-        cancel = child<QPushButton>(QStringLiteral("cmdCancel_2"));
-        recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_2"));
+        cancel = child<QPushButton>(QStringLiteral("pictureCancelButton"));
+        recipient = child<QComboBox>(QStringLiteral("pictureRecipientBox"));
     }
 
     void TearDown() override
@@ -149,12 +149,12 @@ TEST_F(PictureTabTest, TheDialogStartsInTheRememberedFolderAndCancelChangesNothi
     ASSERT_EQ(prompter.fileDialogs.size(), 1);
     EXPECT_EQ(prompter.fileDialogs[0].title, QStringLiteral("Open file:"));
     EXPECT_EQ(prompter.fileDialogs[0].folder, folder.path());
-    EXPECT_EQ(window->lastOpenFolder, folder.path());
+    EXPECT_EQ(window->lastOpenFolder(), folder.path());
     EXPECT_EQ(state(), QStringLiteral("=logo"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     load(fixture("black_40x10.bmp"));
-    EXPECT_EQ(window->lastOpenFolder, QStringLiteral(PELMORA_FIXTURES_DIR "/picture/"));
+    EXPECT_EQ(window->lastOpenFolder(), QStringLiteral(PELMORA_FIXTURES_DIR "/picture/"));
     const PictureBuffer before = tab->buffer();
     load(QString());
     ASSERT_EQ(prompter.fileDialogs.size(), 3);
@@ -189,7 +189,7 @@ TEST_F(PictureTabTest, ASmallPictureAllowsEveryKind)
     load(fixture("diagonals_80x14.gif"));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
-    EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("Bild"));
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Small);
     ASSERT_EQ(tab->buffer().bits.size(), 1008);
     // (x + 2y) mod 7 = 0 is black: (0, 0), (7, 0), (5, 1) ...
     EXPECT_TRUE(tab->buffer().bits.startsWith(QStringLiteral("10000001")));
@@ -258,7 +258,7 @@ TEST_P(LargePicture, AsksWhetherToAddText)
     EXPECT_FALSE(dialogDuringQuestion);
 
     EXPECT_EQ(state(), QStringLiteral("message text preview send =message"));
-    EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("PicMess"));
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Large);
     EXPECT_EQ(tab->buffer().bits.size(), 2016);
     EXPECT_EQ(preview->pixmap().size(), QSize(72, 28));
     EXPECT_EQ(tab->buffer().messageText, c.textAfter);
@@ -288,7 +288,7 @@ TEST_F(PictureTabTest, ASmallPictureAfterALargeOneKeepsTheSelectionAndTheText)
     load(fixture("black_40x10.bmp"));
     EXPECT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(state(), QStringLiteral("logo group message text preview send =message"));
-    EXPECT_EQ(tab->buffer().PictureKind, QStringLiteral("Bild"));
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Small);
     EXPECT_EQ(tab->buffer().messageText, QStringLiteral("Hello"));
     EXPECT_EQ(preview->pixmap().size(), QSize(72, 14));
 }
@@ -324,9 +324,9 @@ TEST_F(PictureTabTest, AnUnknownExtensionIsRefusedAndTheBufferKept)
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("unknown fileformat"));
         EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Not a valid file"));
-        EXPECT_EQ(window->lastOpenFolder, elsewhere.path());
+        EXPECT_EQ(window->lastOpenFolder(), elsewhere.path());
         EXPECT_EQ(tab->buffer().bits, before.bits);
-        EXPECT_EQ(tab->buffer().PictureKind, before.PictureKind);
+        EXPECT_EQ(tab->buffer().kind, before.kind);
         EXPECT_EQ(preview->pixmap().toImage(), shown);
         EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
     }
@@ -349,7 +349,7 @@ TEST_F(PictureTabTest, AnUnreadableFileIsReportedAndTheBufferKept)
         EXPECT_EQ(prompter.messages[0].title, QString::fromLatin1(picturetext::kUnreadableTitle));
         EXPECT_EQ(prompter.messages[0].text, QString::fromLatin1(picturetext::kUnreadableText));
         EXPECT_EQ(tab->buffer().bits, before.bits);
-        EXPECT_EQ(tab->buffer().PictureKind, before.PictureKind);
+        EXPECT_EQ(tab->buffer().kind, before.kind);
         EXPECT_EQ(preview->pixmap().toImage(), shown);
         EXPECT_EQ(state(), QStringLiteral("logo group message preview send =group"));
     }
@@ -537,8 +537,8 @@ TEST_F(PictureTabTest, AGroupGraphicNeedsNoOperator)
                                                         "010706050415830000|00480E01")
                                              + blackBlockHex(0, 0));
     EXPECT_EQ(window->status(), QStringLiteral(" Sending picture..."));
-    EXPECT_EQ(window->transmission().MessageKind, QStringLiteral("Bild"));
-    EXPECT_EQ(window->transmission().PictureKind, QStringLiteral("Bild"));
+    EXPECT_EQ(window->transmission().kind(), MessageKind::Picture);
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Small);
 
     transfer.reply(QStringLiteral("01,12,2.01"));
     EXPECT_EQ(window->status(), QStringLiteral(" Picture sent to phone"));

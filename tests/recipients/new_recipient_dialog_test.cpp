@@ -26,7 +26,7 @@ protected:
     NewRecipientDialog *dialog() const { return window->findChild<NewRecipientDialog *>(QStringLiteral("newRecipientDialog")); }
     NewRecipientDialog *openNewRecipient(int tab = 0)
     {
-        QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdAddRec_%1").arg(tab)), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(tabWidgetName("AddRecipientButton", tab)), Qt::LeftButton);
         NewRecipientDialog *shown = dialog();
         EXPECT_NE(shown, nullptr);
         return shown;
@@ -39,7 +39,7 @@ protected:
         return found;
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
-    QComboBox *recipients(int i) const { return child<QComboBox>(QStringLiteral("cmbPhonenumber_%1").arg(i)); }
+    QComboBox *recipients(int i) const { return child<QComboBox>(tabWidgetName("RecipientBox", i)); }
     QStringList items(int i) const
     {
         QStringList list;
@@ -72,7 +72,7 @@ TEST_F(NewRecipientTest, ControlsAndCountryList)
         {"nameLabel", "Name:"}, {"countryLabel", "Country"}, {"areaCodeLabel", "Area code"}, {"phoneNumberLabel", "Phone number:"}};
     for (const auto &[name, caption] : labels)
         EXPECT_EQ(control<QLabel>(name)->text(), QString::fromLatin1(caption)) << name;
-    const std::pair<const char *, const char *> buttons[] = {{"addButton", "Add"}, {"closeButton", "Close"}, {"Command3", "Clear"}};
+    const std::pair<const char *, const char *> buttons[] = {{"addButton", "Add"}, {"closeButton", "Close"}, {"clearButton", "Clear"}};
     for (const auto &[name, caption] : buttons) {
         EXPECT_EQ(control<QPushButton>(name)->text(), QString::fromLatin1(caption)) << name;
         EXPECT_FALSE(control<QPushButton>(name)->accessibleName().isEmpty()) << name;
@@ -89,12 +89,12 @@ TEST_F(NewRecipientTest, ControlsAndCountryList)
     EXPECT_EQ(d->countryCodes()[19], QStringLiteral("46"));
 
     // One at a time.
-    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdAddRec_2")), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("pictureAddRecipientButton")), Qt::LeftButton);
     EXPECT_EQ(window->findChildren<NewRecipientDialog *>().size(), 1);
 
     // "Clear" does nothing.
     fill("Ann", 19, "8", "1234567");
-    QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("clearButton"), Qt::LeftButton);
     EXPECT_EQ(box("nameEdit")->text(), QStringLiteral("Ann"));
     EXPECT_EQ(box("areaCodeEdit")->text(), QStringLiteral("8"));
     EXPECT_EQ(country->currentIndex(), 19);

@@ -16,7 +16,7 @@ namespace {
 class PhoneBookWindow : public WindowTest
 {
 protected:
-    QComboBox *box(int i) const { return child<QComboBox>(QStringLiteral("cmbPhonenumber_%1").arg(i)); }
+    QComboBox *box(int i) const { return child<QComboBox>(tabWidgetName("RecipientBox", i)); }
     QStringList items(int i) const
     {
         QStringList list;
@@ -67,18 +67,18 @@ TEST_F(PhoneBookWindow, DeleteRemovesTheSelectedEntryEverywhere)
     folder.write(QStringLiteral("phone.dat"), "A\r\nB\r\nC\r\nD\r\n");
     open(&transfer);
     box(1)->setCurrentIndex(3);
-    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_1")), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("ringtoneDeleteRecipientButton")), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(items(i), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
         EXPECT_EQ(box(i)->currentIndex(), 0);
     }
     for (int n = 0; n < 3; ++n)
-        QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_0")), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(QStringLiteral("messageDeleteRecipientButton")), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(box(i)->count(), 0);
         EXPECT_EQ(box(i)->currentIndex(), -1);
     }
-    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_2")), Qt::LeftButton); // empty: nothing
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("pictureDeleteRecipientButton")), Qt::LeftButton); // empty: nothing
     window->close();
     EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray());
 }
@@ -90,7 +90,7 @@ TEST_F(PhoneBookWindow, ANumberTypedOverAnEntryIsNoSelectionToDelete)
     box(0)->setCurrentIndex(2);
     box(0)->lineEdit()->clear();
     QTest::keyClicks(box(0)->lineEdit(), QStringLiteral("4670"));
-    QTest::mouseClick(child<QToolButton>(QStringLiteral("cmdDelRec_0")), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("messageDeleteRecipientButton")), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(items(i), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})) << i;
         EXPECT_EQ(box(i)->currentIndex(), 0) << i;

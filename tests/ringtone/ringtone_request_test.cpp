@@ -1,7 +1,7 @@
 #include "ringtone/ringtone_request.h"
 
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "base/folder_of.h"
 
 #include <gtest/gtest.h>

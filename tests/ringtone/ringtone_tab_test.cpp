@@ -54,8 +54,8 @@ protected:
         title = child<QLabel>(QStringLiteral("songTitleLabel"));
         ok = child<QPushButton>(QStringLiteral("convertRingtoneButton"));
         send = child<QPushButton>(QStringLiteral("sendRingtoneButton"));
-        cancel = child<QPushButton>(QStringLiteral("cmdCancel_1"));
-        recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_1"));
+        cancel = child<QPushButton>(QStringLiteral("ringtoneCancelButton"));
+        recipient = child<QComboBox>(QStringLiteral("ringtoneRecipientBox"));
     }
 
     void SetUp() override
@@ -224,14 +224,14 @@ TEST_F(RingtoneTabTest, OpenFileCancelledChangesNothing)
     EXPECT_EQ(prompter.fileDialogs[0].title, QStringLiteral("Open file:"));
     // The first dialog starts in the program's folder.
     EXPECT_EQ(prompter.fileDialogs[0].folder, folder.path());
-    EXPECT_EQ(window->lastOpenFolder, folder.path());
+    EXPECT_EQ(window->lastOpenFolder(), folder.path());
 
-    window->lastOpenFolder = QStringLiteral("/srv/tones/");
+    window->setLastOpenFolder(QStringLiteral("/srv/tones/"));
     prompter.files = {QString()};
     click("openRingtoneButton");
     ASSERT_EQ(prompter.fileDialogs.size(), 2);
     EXPECT_EQ(prompter.fileDialogs[1].folder, QStringLiteral("/srv/tones/"));
-    EXPECT_EQ(window->lastOpenFolder, QStringLiteral("/srv/tones/"));
+    EXPECT_EQ(window->lastOpenFolder(), QStringLiteral("/srv/tones/"));
     EXPECT_EQ(text->toPlainText(), before);
     EXPECT_EQ(title->text(), kPlaceholderTitle);
 }
@@ -269,7 +269,7 @@ TEST_F(RingtoneTabTest, OpenFileWithCrLfLinesFromAnotherFolder)
     prompter.files = {tones + QStringLiteral("Tune.TXT"), QString()};
     click("openRingtoneButton");
     EXPECT_EQ(text->toPlainText(), QStringLiteral("abc:d=4,o=5,\nb=125:8c6,\n8e6,4g.6\n"));
-    EXPECT_EQ(window->lastOpenFolder, tones);
+    EXPECT_EQ(window->lastOpenFolder(), tones);
     // Loading does not convert.
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(title->text(), kPlaceholderTitle);
@@ -312,7 +312,7 @@ TEST_F(RingtoneTabTest, OpenFileThatIsEmptyOrUnreadableLeavesTheBoxEmpty)
         prompter.files = {path};
         click("openRingtoneButton");
         EXPECT_EQ(text->toPlainText(), QString());
-        EXPECT_EQ(window->lastOpenFolder, elsewhere.path());
+        EXPECT_EQ(window->lastOpenFolder(), elsewhere.path());
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
@@ -342,7 +342,7 @@ TEST_F(RingtoneTabTest, SendBuildsTheRingtoneRequest)
     EXPECT_EQ(transfer.requests[0].data, QStringLiteral("N=17145551234&UID=&O=0000000000&PW=&VER=2.01"
                                                         "&M=|010706050415810000|024A3A4D85898C04000710922800"));
     EXPECT_EQ(window->status(), QStringLiteral(" Sending ringtone..."));
-    EXPECT_EQ(window->transmission().MessageKind, QStringLiteral("Ring"));
+    EXPECT_EQ(window->transmission().kind(), MessageKind::Ringtone);
     EXPECT_FALSE(send->isEnabled());
     EXPECT_TRUE(cancel->isEnabled());
     // A new conversion meanwhile does not re-enable the send button.

@@ -1,5 +1,5 @@
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 #include "service/service_pages.h"
 
 #include <gtest/gtest.h>

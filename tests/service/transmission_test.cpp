@@ -25,14 +25,14 @@ protected:
         timing().partPause = 20ms;
         QObject::connect(&controller, &TransmissionController::statusChanged,
                          [this](const QString &s) { statuses.append(s); });
-        QObject::connect(&controller, &TransmissionController::finished, [this](const QString &k) { finished.append(k); });
+        QObject::connect(&controller, &TransmissionController::finished, [this](MessageKind k) { finished.append(k); });
         QObject::connect(&controller, &TransmissionController::beep, [this] { ++beeps; });
     }
     ~Lifecycle() override { timing() = saved; }
 
     bool startText()
     {
-        return controller.start(QStringLiteral("Text"), false, [] {
+        return controller.start(MessageKind::Text, false, [] {
             return QList<ServiceRequest>{{QStringLiteral("http://h/sms/sms.asp"), QStringLiteral("N=1&M=x")}};
         });
     }
@@ -42,7 +42,7 @@ protected:
     FakeTransfer transfer;
     TransmissionController controller{transfer};
     QStringList statuses;
-    QStringList finished;
+    QList<MessageKind> finished;
     int beeps = 0;
 };
 
@@ -58,17 +58,17 @@ TEST_F(Lifecycle, ReplyEndsInResultThenIdle)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(statuses, QStringList({QStringLiteral(" Connecting..."), QStringLiteral(" Sending message..."),
                                      QStringLiteral(" Message sent to phone"), QStringLiteral(" Idle")}));
-    EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
+    EXPECT_EQ(finished, QList<MessageKind>{MessageKind::Text});
     EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(controller.transferDone);
-    EXPECT_FALSE(controller.transferFailed);
+    EXPECT_EQ(controller.phase(), TransmissionController::Phase::Idle);
+    EXPECT_FALSE(controller.failed());
 }
 
 TEST_F(Lifecycle, ErrorCodeMarksFailedAndRestoresOnce)
 {
     ASSERT_TRUE(startText());
     transfer.reply(QStringLiteral("99,5,2.01"));
-    EXPECT_TRUE(controller.transferFailed);
+    EXPECT_TRUE(controller.failed());
     ASSERT_TRUE(waitIdle());
     QTest::qWait(100);
     EXPECT_EQ(finished.size(), 1);
@@ -91,7 +91,7 @@ TEST_F(Lifecycle, TimeoutOnTheTwentyFirstTickThenLateReplyIsStillShown)
     ASSERT_TRUE(startText());
     ASSERT_TRUE(QTest::qWaitFor([this] { return controller.status() == QStringLiteral(" No response from server"); }, 5000));
     EXPECT_EQ(transfer.aborts, 0); // the request itself is not cancelled
-    EXPECT_TRUE(controller.transferFailed);
+    EXPECT_TRUE(controller.failed());
     ASSERT_TRUE(waitIdle());
     transfer.reply(QStringLiteral("01,7,2.01"));
     EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
@@ -106,16 +106,16 @@ TEST_F(Lifecycle, TimeoutCountsTicks)
 {
     timing().replyTick = 1000ms; // ticks are driven by hand below
     ASSERT_TRUE(startText());
-    auto *timer2 = controller.findChild<QTimer *>(QStringLiteral("replyTimer"));
-    ASSERT_NE(timer2, nullptr);
-    EXPECT_EQ(timer2->interval(), 1000);
+    auto *replyTimer = controller.findChild<QTimer *>(QStringLiteral("replyTimer"));
+    ASSERT_NE(replyTimer, nullptr);
+    EXPECT_EQ(replyTimer->interval(), 1000);
     for (int tick = 1; tick <= 20; ++tick)
-        QMetaObject::invokeMethod(timer2, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(controller.TimeoutTicks(), 20);
+        QMetaObject::invokeMethod(replyTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(controller.ticks(), 20);
     EXPECT_EQ(controller.status(), QStringLiteral(" Sending message..."));
-    QMetaObject::invokeMethod(timer2, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(replyTimer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(controller.status(), QStringLiteral(" No response from server"));
-    EXPECT_EQ(controller.TimeoutTicks(), 0);
+    EXPECT_EQ(controller.ticks(), 0);
 }
 
 TEST_F(Lifecycle, CancelAbortsAndRestores)
@@ -125,7 +125,7 @@ TEST_F(Lifecycle, CancelAbortsAndRestores)
     EXPECT_EQ(controller.status(), QStringLiteral(" Cancelled."));
     EXPECT_EQ(transfer.aborts, 1);
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(finished, QStringList{QStringLiteral("Text")});
+    EXPECT_EQ(finished, QList<MessageKind>{MessageKind::Text});
 }
 
 TEST_F(Lifecycle, LongReplyIsReadWhole)
@@ -141,7 +141,7 @@ TEST_F(Lifecycle, PictureMessagePartsWithPauses)
     const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
                                          {QStringLiteral("u"), QStringLiteral("p2")},
                                          {QStringLiteral("u"), QStringLiteral("p3")}};
-    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), true, [&] { return parts; }, QStringLiteral("PicMess")));
+    ASSERT_TRUE(controller.start(MessageKind::PictureMessage, true, [&] { return parts; }));
     EXPECT_EQ(transfer.requests.last().protocol, HttpTransfer::Protocol::Https);
     EXPECT_EQ(controller.status(), QStringLiteral(" Sending part 1 of 3"));
     transfer.reply(QStringLiteral("01,9,2.01"));
@@ -154,7 +154,7 @@ TEST_F(Lifecycle, PictureMessagePartsWithPauses)
     transfer.reply(QStringLiteral("01,7,2.01"));
     EXPECT_EQ(controller.status(), QStringLiteral(" Picture message sent to phone"));
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(finished, QStringList{QStringLiteral("Bild")});
+    EXPECT_EQ(finished, QList<MessageKind>{MessageKind::PictureMessage});
 }
 
 TEST_F(Lifecycle, CancelDuringPartTwoSendsNoPartThree)
@@ -162,7 +162,7 @@ TEST_F(Lifecycle, CancelDuringPartTwoSendsNoPartThree)
     const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
                                          {QStringLiteral("u"), QStringLiteral("p2")},
                                          {QStringLiteral("u"), QStringLiteral("p3")}};
-    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), false, [&] { return parts; }, QStringLiteral("PicMess")));
+    ASSERT_TRUE(controller.start(MessageKind::PictureMessage, false, [&] { return parts; }));
     transfer.reply(QStringLiteral("01,9,2.01"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.requests.size() == 2; }, 5000));
     controller.cancel();
@@ -176,7 +176,7 @@ TEST_F(Lifecycle, ErrorCodeInPartOneStopsTheMessage)
     const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
                                          {QStringLiteral("u"), QStringLiteral("p2")},
                                          {QStringLiteral("u"), QStringLiteral("p3")}};
-    ASSERT_TRUE(controller.start(QStringLiteral("Bild"), false, [&] { return parts; }, QStringLiteral("PicMess")));
+    ASSERT_TRUE(controller.start(MessageKind::PictureMessage, false, [&] { return parts; }));
     transfer.reply(QStringLiteral("98,0,2.01"));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(transfer.requests.size(), 1);

@@ -16,6 +16,13 @@ namespace pelmora::test {
 
 // A main window over a throwaway appFolder with recording seams and
 // millisecond timings. Tests write the folder's files, then open().
+// The objectName of a widget every tab has: "messageCancelButton" for tab 0.
+inline QString tabWidgetName(const char *widget, int tab)
+{
+    static const char *const kTabs[] = {"message", "ringtone", "picture"};
+    return QString::fromLatin1(kTabs[tab]) + QString::fromLatin1(widget);
+}
+
 class WindowTest : public ::testing::Test
 {
 protected:

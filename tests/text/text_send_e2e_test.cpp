@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(waitIdle());
         EXPECT_EQ(window->status(), QStringLiteral(" Idle"));
         EXPECT_TRUE(child<QPushButton>(QStringLiteral("sendMessageButton"))->isEnabled());
-        EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_0"))->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(QStringLiteral("messageCancelButton"))->isEnabled());
     }
 };
 

@@ -29,7 +29,7 @@ protected:
         open(&transfer);
         text = child<QPlainTextEdit>(QStringLiteral("messageEdit"));
         send = child<QPushButton>(QStringLiteral("sendMessageButton"));
-        cancel = child<QPushButton>(QStringLiteral("cmdCancel_0"));
+        cancel = child<QPushButton>(QStringLiteral("messageCancelButton"));
         counter = child<QLineEdit>(QStringLiteral("characterCounter"));
     }
 
@@ -103,7 +103,7 @@ TEST_F(TextTabTest, TheLimitHoldsForTypingAndPasting)
 
 TEST_F(TextTabTest, SendWithoutRecipientShowsTheMessageAndChangesNothing)
 {
-    child<QComboBox>(QStringLiteral("cmbPhonenumber_0"))->setEditText(QString());
+    child<QComboBox>(QStringLiteral("messageRecipientBox"))->setEditText(QString());
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
@@ -156,7 +156,7 @@ TEST_F(TextTabTest, FlashAndAPlusTypedRecipient)
     child<QCheckBox>(QStringLiteral("flashCheckBox"))->setChecked(true);
     text->clear();
     type(QStringLiteral("Hi"));
-    auto *recipient = child<QComboBox>(QStringLiteral("cmbPhonenumber_0"));
+    auto *recipient = child<QComboBox>(QStringLiteral("messageRecipientBox"));
     recipient->setEditText(QStringLiteral("+46 70 123 45 67"));
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_EQ(transfer.requests.size(), 1);
@@ -172,7 +172,7 @@ TEST_F(TextTabTest, BalanceCheckFromAnotherTabUsesTheTextTabsButtons)
     EXPECT_EQ(transfer.requests[0].data, QStringLiteral("UID=&PW=&VER=2.01&N=?"));
     EXPECT_EQ(window->status(), QStringLiteral(" Checking balance..."));
     EXPECT_TRUE(cancel->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdCancel_1"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(QStringLiteral("ringtoneCancelButton"))->isEnabled());
     transfer.reply(QStringLiteral("81,5,2.01"));
     EXPECT_EQ(window->status(), QStringLiteral(" Account OK"));
     ASSERT_TRUE(waitIdle());

@@ -1,0 +1,81 @@
+#include "recipients/recipient_boxes.h"
+
+#include "recipients/new_recipient_dialog.h"
+#include "recipients/phone_book.h"
+#include "recipients/recipient_frame.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace pelmora {
+
+RecipientBoxes::RecipientBoxes(QList<RecipientFrame *> frames, PhoneBook &phoneBook, Prompter &prompter,
+                               QString countryFile, QObject *parent)
+    : QObject(parent)
+    , m_frames(std::move(frames))
+    , m_phoneBook(phoneBook)
+    , m_prompter(prompter)
+    , m_countryFile(std::move(countryFile))
+{
+    for (RecipientFrame *frame : std::as_const(m_frames)) {
+        // Choosing an entry from a list copies nothing; only typing does.
+        connect(frame->recipientBox()->lineEdit(), &QLineEdit::textEdited, this,
+                [this, frame](const QString &text) { mirrorTypedText(frame, text); });
+        connect(frame->deleteButton(), &QAbstractButton::clicked, this,
+                [this, frame] { deleteChosenEntry(int(m_frames.indexOf(frame))); });
+        connect(frame->addButton(), &QAbstractButton::clicked, this, &RecipientBoxes::showNewRecipientDialog);
+    }
+}
+
+void RecipientBoxes::mirrorTypedText(RecipientFrame *source, const QString &text)
+{
+    for (RecipientFrame *frame : std::as_const(m_frames)) {
+        if (frame != source)
+            frame->recipientBox()->setEditText(text);
+    }
+}
+
+void RecipientBoxes::selectFirstEntry()
+{
+    if (m_phoneBook.count() == 0)
+        return;
+    for (RecipientFrame *frame : std::as_const(m_frames))
+        frame->recipientBox()->setCurrentIndex(0);
+}
+
+void RecipientBoxes::deleteChosenEntry(int frameIndex)
+{
+    if (m_phoneBook.count() == 0 || frameIndex < 0 || frameIndex >= m_frames.size())
+        return;
+    m_phoneBook.removeAt(selectedEntry(m_frames[frameIndex]->recipientBox()));
+    for (RecipientFrame *frame : std::as_const(m_frames))
+        frame->recipientBox()->setCurrentIndex(m_phoneBook.count() > 0 ? 0 : -1);
+}
+
+void RecipientBoxes::showNewRecipientDialog()
+{
+    // A closed dialog is on its way out (deleted on close); it is not reused.
+    if (!m_dialog || m_dialog->isHidden()) {
+        QWidget *owner = m_frames.isEmpty() ? nullptr : m_frames.first()->window();
+        m_dialog = new NewRecipientDialog(m_phoneBook, m_prompter, m_countryFile, owner);
+        connect(m_dialog, &NewRecipientDialog::closing, this, &RecipientBoxes::onDialogClosed);
+    }
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+void RecipientBoxes::onDialogClosed()
+{
+    // Leaving the dialog with nothing chosen shows the first entry.
+    if (m_frames.isEmpty())
+        return;
+    const QComboBox *first = m_frames.first()->recipientBox();
+    if (first->count() > 0 && selectedEntry(first) < 0) {
+        for (RecipientFrame *frame : std::as_const(m_frames))
+            frame->recipientBox()->setCurrentIndex(0);
+    }
+}
+
+} // namespace pelmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace pelmora {
+
+class NewRecipientDialog;
+class PhoneBook;
+class Prompter;
+class RecipientFrame;
+
+// The three tabs' recipient frames over the one phone book: typing in one box
+// shows the same text in the others, "Delete recipient" removes the chosen
+// entry, "New recipient" opens the one New recipient dialog.
+class RecipientBoxes : public QObject
+{
+    Q_OBJECT
+
+public:
+    RecipientBoxes(QList<RecipientFrame *> frames, PhoneBook &phoneBook, Prompter &prompter,
+                   QString countryFile, QObject *parent = nullptr);
+
+    // The first entry in every box, when the phone book has any.
+    void selectFirstEntry();
+    // Removes the entry chosen in that frame's box; typed text removes nothing.
+    void deleteChosenEntry(int frameIndex);
+    // Opens the New recipient dialog, or brings the open one forward.
+    void showNewRecipientDialog();
+
+private:
+    void mirrorTypedText(RecipientFrame *source, const QString &text);
+    void onDialogClosed();
+
+    QList<RecipientFrame *> m_frames;
+    PhoneBook &m_phoneBook;
+    Prompter &m_prompter;
+    QString m_countryFile;
+    QPointer<NewRecipientDialog> m_dialog;
+};
+
+} // namespace pelmora
