@@ -6,6 +6,13 @@
 
 namespace pelmora {
 
+namespace {
+
+constexpr auto kCheckingText = " Please, wait! Checking account...";
+constexpr auto kNoResponseText = " No response from server, try again later";
+
+} // namespace
+
 AccountVerdict interpretAccountReply(const QString &reply)
 {
     const ReplyFields fields = splitReply(reply);
@@ -37,10 +44,8 @@ AccountCheck::AccountCheck(HttpTransfer &transfer, QObject *parent)
 void AccountCheck::start(const ServiceConfig &service, const QString &userId, const QString &userPin,
                          const QString &appVersion, bool https)
 {
-    m_checkDone = false;
-    m_checkFailed = false;
     m_checking = true;
-    emit statusChanged(QString::fromLatin1(kChecking));
+    emit statusChanged(QString::fromLatin1(kCheckingText));
     const ServiceRequest request = buildQueryRequest(service, userId, userPin, appVersion);
     m_exchange.start(request.url, request.body, https);
 }
@@ -55,11 +60,11 @@ void AccountCheck::onCompleted(const QString &reply)
 {
     const AccountVerdict result = interpretAccountReply(reply);
     if (result.accountOk)
-        m_accountOk = true;
+        m_accountAccepted = true;
     emit statusChanged(result.status);
     emit verdict(result);
     if (m_checking)
-        EndAccountCheck();
+        finish();
 }
 
 void AccountCheck::onTransferError(const QString &status)
@@ -67,22 +72,19 @@ void AccountCheck::onTransferError(const QString &status)
     emit statusChanged(status);
     if (!m_checking)
         return;
-    m_checkFailed = true;
-    EndAccountCheck();
+    finish();
 }
 
 void AccountCheck::onTimedOut()
 {
-    emit statusChanged(QString::fromLatin1(kNoResponse));
-    m_checkFailed = true;
-    EndAccountCheck();
+    emit statusChanged(QString::fromLatin1(kNoResponseText));
+    finish();
 }
 
-void AccountCheck::EndAccountCheck()
+void AccountCheck::finish()
 {
     m_exchange.stopTimer();
     m_checking = false;
-    m_checkDone = true;
     emit ended();
 }
 

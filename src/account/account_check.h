@@ -16,7 +16,7 @@ class HttpTransfer;
 // What a reply to the account check means.
 struct AccountVerdict
 {
-    QString status;                    // the caption of lblStatusAccount
+    QString status;                    // the caption of the account-check label
     bool accountOk = false;            // code 81: the account may be stored
     bool focusUserName = false;        // code 99: the user name is wrong
     std::optional<BalanceLine> balance; // shown on the main window when accepted
@@ -37,39 +37,39 @@ class AccountCheck : public QObject
 public:
     explicit AccountCheck(HttpTransfer &transfer, QObject *parent = nullptr);
 
-    // CheckAccount: the values go as typed (not trimmed).
+    // The values go as typed (not trimmed).
     void start(const ServiceConfig &service, const QString &userId, const QString &userPin,
                const QString &appVersion, bool https);
     // Stops the timer and abandons the request; nothing follows.
     void cancel();
 
-    bool AccountOk() const { return m_accountOk; }
-    bool CheckDone() const { return m_checkDone; }
-    bool CheckFailed() const { return m_checkFailed; }
-    int TickCount() const { return m_exchange.ticks(); }
+    // True while a check waits for its reply or its time-out.
     bool checking() const { return m_checking; }
-    void clearAccountOk() { m_accountOk = false; }
+    // A reply since the last resetAcceptance() accepted the account, also a
+    // late one.
+    bool accountAccepted() const { return m_accountAccepted; }
+    void resetAcceptance() { m_accountAccepted = false; }
 
-    static constexpr auto kChecking = " Please, wait! Checking account...";
-    static constexpr auto kNoResponse = " No response from server, try again later";
+    // Transitional: the preferences dialog still calls the old names; remove
+    // once it calls accountAccepted() and resetAcceptance().
+    bool AccountOk() const { return accountAccepted(); }
+    void clearAccountOk() { resetAcceptance(); }
 
 signals:
     void statusChanged(const QString &status);
     // A reply was interpreted (also a late one).
     void verdict(const AccountVerdict &verdict);
-    // EndAccountCheck.
+    // The check is over: reply, transfer error or time-out.
     void ended();
 
 private:
     void onCompleted(const QString &reply);
     void onTransferError(const QString &status);
     void onTimedOut();
-    void EndAccountCheck();
+    void finish();
 
     Exchange m_exchange;
-    bool m_accountOk = false;
-    bool m_checkDone = false;
-    bool m_checkFailed = false;
+    bool m_accountAccepted = false;
     bool m_checking = false;
 };
 

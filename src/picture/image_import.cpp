@@ -101,16 +101,6 @@ std::optional<QString> convertImage(const QString &path, int pictureHeight)
     return pictureBitsFromImage(image, pictureHeight);
 }
 
-std::optional<QString> ConvertImage72x14(const QString &path)
-{
-    return convertImage(path, kSmallPictureHeight);
-}
-
-std::optional<QString> ConvertImage72x28(const QString &path)
-{
-    return convertImage(path, kLargePictureHeight);
-}
-
 std::optional<ImageImport> importImage(const QString &path)
 {
     const std::optional<int> imageHeight = readImageHeight(path);

@@ -30,11 +30,9 @@ QString pictureBitsFromImage(const QImage &image, int pictureHeight);
 // without decoding; nothing when the file is not one of them or unreadable.
 std::optional<int> readImageHeight(const QString &path);
 
-// The converters: the image's top-left 72 x 14 (72 x 28) pixels as 1008
-// (2016) picture bits. Only that region is decoded where the format allows;
-// nothing when the file cannot be decoded.
-std::optional<QString> ConvertImage72x14(const QString &path);
-std::optional<QString> ConvertImage72x28(const QString &path);
+// The image's top-left 72 x pictureHeight pixels as picture bits (1008 for
+// 14 rows, 2016 for 28). Only that region is decoded where the format
+// allows; nothing when the file cannot be decoded.
 std::optional<QString> convertImage(const QString &path, int pictureHeight);
 
 struct ImageImport
@@ -43,7 +41,7 @@ struct ImageImport
     int height = 0;    // 14 or 28, by the image's height
 };
 
-// Measures the height and runs the matching converter.
+// Measures the height and converts at the height class it falls in.
 std::optional<ImageImport> importImage(const QString &path);
 
 } // namespace pelmora

@@ -22,11 +22,11 @@ struct VerdictCase
     bool red;
 };
 
-class KollaReturAccountTable : public ::testing::TestWithParam<VerdictCase>
+class AccountReplyTable : public ::testing::TestWithParam<VerdictCase>
 {
 };
 
-TEST_P(KollaReturAccountTable, StatusFlagsAndBalance)
+TEST_P(AccountReplyTable, StatusFlagsAndBalance)
 {
     const VerdictCase &c = GetParam();
     const AccountVerdict verdict = interpretAccountReply(QString::fromLatin1(c.reply));
@@ -41,7 +41,7 @@ TEST_P(KollaReturAccountTable, StatusFlagsAndBalance)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, KollaReturAccountTable,
+    Replies, AccountReplyTable,
     ::testing::Values(
         VerdictCase{"81,50,2.01", " Account ok!", true, false, " You have 50 message left to send", false},
         // Containment, not equality.
@@ -79,7 +79,10 @@ protected:
     FakeTransfer transfer;
     AccountCheck check{transfer};
     QSignalSpy statuses{&check, &AccountCheck::statusChanged};
+    QSignalSpy verdicts{&check, &AccountCheck::verdict};
     QSignalSpy ends{&check, &AccountCheck::ended};
+
+    QTimer *replyTimer() const { return check.findChild<QTimer *>(QStringLiteral("accountCheckTimer")); }
 
 private:
     Timing m_saved;
@@ -100,15 +103,16 @@ TEST_F(AccountCheckTest, QueriesTheMessagePageAndAcceptsCode81)
     EXPECT_EQ(request.protocol, HttpTransfer::Protocol::Https);
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Please, wait! Checking account..."));
     EXPECT_TRUE(check.checking());
-    EXPECT_FALSE(check.CheckDone());
+    EXPECT_EQ(ends.size(), 0);
 
     transfer.reply(QStringLiteral("81,12,2.01"));
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Account ok!"));
     EXPECT_EQ(ends.size(), 1);
-    EXPECT_TRUE(check.AccountOk());
-    EXPECT_TRUE(check.CheckDone());
-    EXPECT_FALSE(check.CheckFailed());
-    EXPECT_FALSE(check.findChild<QTimer *>(QStringLiteral("accountCheckTimer"))->isActive());
+    EXPECT_TRUE(check.accountAccepted());
+    EXPECT_FALSE(check.checking());
+    // Ended with a reply, not a failure.
+    EXPECT_EQ(verdicts.size(), 1);
+    EXPECT_FALSE(replyTimer()->isActive());
 }
 
 TEST_F(AccountCheckTest, TransferErrorEndsTheCheckFailed)
@@ -117,19 +121,20 @@ TEST_F(AccountCheckTest, TransferErrorEndsTheCheckFailed)
     transfer.fail(12029, QStringLiteral("Cannot connect"));
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Error: 12029:Cannot connect"));
     EXPECT_EQ(ends.size(), 1);
-    EXPECT_TRUE(check.CheckFailed());
-    EXPECT_TRUE(check.CheckDone());
-    EXPECT_FALSE(check.AccountOk());
+    EXPECT_TRUE(verdicts.isEmpty());
+    EXPECT_FALSE(check.checking());
+    EXPECT_FALSE(check.accountAccepted());
 }
 
 TEST_F(AccountCheckTest, TimesOutOnThe21stTickAndStillReadsALateReply)
 {
-    QSignalSpy verdicts(&check, &AccountCheck::verdict);
     start();
+    QSignalSpy ticks(replyTimer(), &QTimer::timeout);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 5000));
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" No response from server, try again later"));
-    EXPECT_TRUE(check.CheckFailed());
-    EXPECT_EQ(check.TickCount(), 0);
+    EXPECT_EQ(ticks.size(), timing().timeoutTicks + 1);
+    EXPECT_TRUE(verdicts.isEmpty());
+    EXPECT_FALSE(replyTimer()->isActive());
     // The request itself goes on.
     EXPECT_EQ(transfer.aborts, 0);
     EXPECT_TRUE(transfer.running);
@@ -137,7 +142,7 @@ TEST_F(AccountCheckTest, TimesOutOnThe21stTickAndStillReadsALateReply)
     transfer.reply(QStringLiteral("81,3,2.01"));
     EXPECT_EQ(verdicts.size(), 1);
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Account ok!"));
-    EXPECT_TRUE(check.AccountOk());
+    EXPECT_TRUE(check.accountAccepted());
     EXPECT_EQ(ends.size(), 1);
 }
 
@@ -146,15 +151,17 @@ TEST_F(AccountCheckTest, ASecondCheckIsNotCutShortByTheFirstOnesFailure)
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 1; }, 5000));
     start();
-    EXPECT_FALSE(check.CheckFailed());
-    EXPECT_FALSE(check.CheckDone());
-    QTest::qWait(20);
+    EXPECT_TRUE(check.checking());
+    EXPECT_EQ(ends.size(), 1);
+    // Half its own time-out: the second check counts its ticks from zero.
+    QSignalSpy ticks(replyTimer(), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= timing().timeoutTicks / 2; }, 5000));
     EXPECT_EQ(ends.size(), 1);
     EXPECT_TRUE(check.checking());
     transfer.reply(QStringLiteral("99,0,2.01"));
     EXPECT_EQ(ends.size(), 2);
     EXPECT_EQ(lastStatus(statuses), QStringLiteral(" Not a valid account!"));
-    EXPECT_FALSE(check.AccountOk());
+    EXPECT_FALSE(check.accountAccepted());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "picture/image_import.h"
+#include "picture/picture_buffer.h"
 #include "picture_test_util.h"
 
-#include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,11 @@ TEST(ImportImage, MeasuresTheHeightFromTheHeader)
 TEST(ImportImage, ConvertsAtTheRequestedHeight)
 {
     // A 30-row image converted at 72 x 14 keeps its top 14 rows.
-    const auto bits = ConvertImage72x14(picturePath("band_100x30.jpg"));
+    const auto bits = convertImage(picturePath("band_100x30.jpg"), kSmallPictureHeight);
     ASSERT_TRUE(bits);
     EXPECT_EQ(*bits, bitsWhere(14, [](int x, int) { return x < 64; }));
-    const auto large = ConvertImage72x28(picturePath("black_40x10.bmp"));
+    // A 10-row image converted at 72 x 28 lies over white rows.
+    const auto large = convertImage(picturePath("black_40x10.bmp"), kLargePictureHeight);
     ASSERT_TRUE(large);
     EXPECT_EQ(*large, bitsWhere(28, [](int x, int y) { return x < 40 && y < 10; }));
 }
@@ -119,11 +121,11 @@ TEST(ImportImage, RefusesWhatCannotBeDecoded)
     // A NOL file is text, not an image, whatever it is called.
     EXPECT_FALSE(importImage(picturePath("slope.nol")));
 
-    // A header claiming 65535 x 65535 pixels is refused without trying.
-    QElapsedTimer timer;
-    timer.start();
+    // A header claiming 65535 x 65535 pixels is refused under the import's
+    // own memory bound, whatever bound was set before, instead of being decoded.
+    QImageReader::setAllocationLimit(0);
     EXPECT_FALSE(importImage(picturePath("huge_header.gif")));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(QImageReader::allocationLimit(), kImageAllocationLimitMb);
 }
 
 TEST(ImportImage, AllWhiteAndAllBlack)
