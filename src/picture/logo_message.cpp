@@ -35,7 +35,7 @@ QString logoMessageField(LogoKind kind, const QString &pictureBits, const QStrin
     return userDataMessageField(logoHeaderHex(kind), operatorPart + picture.toHex());
 }
 
-ServiceRequest BuildLogoRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildLogoRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, LogoKind kind,
                                 const QString &pictureBits, const QString &operatorCode)
 {

@@ -27,8 +27,15 @@ QString logoMessageField(LogoKind kind, const QString &pictureBits, const QStrin
 
 // The send request of an operator logo or caller group graphic; the
 // recipient keeps a leading "00", the sender is reduced to digits.
-ServiceRequest BuildLogoRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildLogoRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, LogoKind kind,
                                 const QString &pictureBits, const QString &operatorCode = {});
+// Transitional: the picture tab still calls the old name; remove once it calls buildLogoRequest.
+inline ServiceRequest BuildLogoRequest(const ServiceConfig &service, SettingsState &settings,
+                                       const QString &recipientNumber, LogoKind kind,
+                                       const QString &pictureBits, const QString &operatorCode = {})
+{
+    return buildLogoRequest(service, settings, recipientNumber, kind, pictureBits, operatorCode);
+}
 
 } // namespace pelmora

@@ -66,7 +66,7 @@ std::array<QString, kPictureMessageParts> splitPictureMessageBody(const QString 
 
 int drawReferenceNumber(QRandomGenerator &random)
 {
-    return 1 + int(random.bounded(255));
+    return 1 + int(random.bounded(kMaxConcatReference));
 }
 
 PictureMessage preparePictureMessage(const QString &pictureBits, const QString &text, QRandomGenerator &random)
@@ -97,7 +97,7 @@ QString pictureMessageField(const PictureMessage &message, int partIndex)
                                 message.parts.at(std::size_t(partIndex)));
 }
 
-ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
                                           const QString &recipientNumber, const PictureMessage &message,
                                           int picturePartIndex)
 {

@@ -15,7 +15,9 @@ namespace pelmora {
 inline constexpr int kPictureMessageTextLimit = 120;
 // A picture message always travels as three concatenated messages.
 inline constexpr int kPictureMessageParts = 3;
-// Hex characters of parts 1 and 2; part 3 carries the rest.
+// Hex characters of parts 1 and 2; part 3 carries the rest. 128 octets and
+// the 12-octet user data header fill the 140 octets of user data of one
+// message (3GPP TS 23.040, 9.2.3.16).
 inline constexpr int kPictureMessagePartChars = 256;
 
 bool pictureMessageTextFits(const QString &text);
@@ -33,7 +35,10 @@ QString pictureMessageBody(const QString &pictureBits, const QString &text);
 // Characters 1-256, 257-512 and the rest.
 std::array<QString, kPictureMessageParts> splitPictureMessageBody(const QString &body);
 
-// A concatenation reference from 1 to 255.
+// 3GPP TS 23.040, 9.2.3.24.1: the 8-bit concatenation reference; 0 is not drawn.
+inline constexpr int kMaxConcatReference = 255;
+
+// A concatenation reference from 1 to kMaxConcatReference.
 int drawReferenceNumber(QRandomGenerator &random);
 
 // The three parts and their shared reference, built once with part 1.
@@ -54,8 +59,15 @@ QString pictureMessageField(const PictureMessage &message, int partIndex);
 
 // The send request of part picturePartIndex; the recipient loses a leading
 // "00", the sender is reduced to digits.
-ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
+ServiceRequest buildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
                                           const QString &recipientNumber, const PictureMessage &message,
                                           int picturePartIndex);
+// Transitional: the picture tab still calls the old name; remove once it calls buildPictureMessageRequest.
+inline ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
+                                                 const QString &recipientNumber, const PictureMessage &message,
+                                                 int picturePartIndex)
+{
+    return buildPictureMessageRequest(service, settings, recipientNumber, message, picturePartIndex);
+}
 
 } // namespace pelmora

@@ -2,7 +2,7 @@
 #include "picture_test_util.h"
 
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace pelmora;
 
 namespace {
 
-TEST(operatorCodeField, SwapsTheNibblesOfCountryAndNetworkCode)
+TEST(OperatorCodeField, SwapsTheNibblesOfCountryAndNetworkCode)
 {
     struct Case
     {
@@ -65,7 +65,7 @@ TEST(LogoMessage, RequestKeepsTheDoubleZeroOfTheRecipient)
     settings.userId = QStringLiteral("demo");
     settings.userPin = QStringLiteral("1234");
     settings.sender = QStringLiteral("+46 (70) 1");
-    const ServiceRequest request = BuildLogoRequest(service, settings, QStringLiteral("0046 70-123"),
+    const ServiceRequest request = buildLogoRequest(service, settings, QStringLiteral("0046 70-123"),
                                                     LogoKind::OperatorLogo, test::bitsWhere(14, test::slope),
                                                     QStringLiteral("24001"));
     EXPECT_EQ(request.url, service.messagePageUrl());

@@ -2,7 +2,7 @@
 #include "picture_test_util.h"
 
 #include "service/service_config.h"
-#include "account/settings_state.h"
+#include "base/settings_state.h"
 
 #include <QRandomGenerator>
 
@@ -104,7 +104,7 @@ TEST(PictureMessage, RequestDropsTheDoubleZeroOfTheRecipient)
     PictureMessage message;
     message.parts = {QStringLiteral("AA"), QStringLiteral("BB"), QStringLiteral("CC")};
     message.reference = 0x2A;
-    const ServiceRequest request = BuildPictureMessageRequest(service, settings, QStringLiteral("0046 70-123"),
+    const ServiceRequest request = buildPictureMessageRequest(service, settings, QStringLiteral("0046 70-123"),
                                                               message, 1);
     EXPECT_EQ(request.body, QStringLiteral("N=4670123&UID=demo&O=00000000000&PW=1234&VER=2.01"
                                            "&M=|010C0B00032A03020504158A0000|BB"));
