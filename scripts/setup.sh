@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tinyproxy openssl
   gammu sox  # independent readers of the ringtone, logo and WAV files in tests
+  clang libclang-rt-dev  # libFuzzer and the sanitizer runtimes of scripts/fuzz.sh
   desktop-file-utils appstream dpkg-dev file
 )
 
