@@ -46,7 +46,7 @@ int encodeRingtone(const QStringList &arguments, QTextStream &out, QTextStream &
         err << message << '\n';
         return kExitRefused;
     }
-    out << ringtoneMessageField(conversion.hex) << '\n';
+    out << ringtoneMessageField(conversion.hex()) << '\n';
     return kExitOk;
 }
 

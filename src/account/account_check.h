@@ -50,11 +50,6 @@ public:
     bool accountAccepted() const { return m_accountAccepted; }
     void resetAcceptance() { m_accountAccepted = false; }
 
-    // Transitional: the preferences dialog still calls the old names; remove
-    // once it calls accountAccepted() and resetAcceptance().
-    bool AccountOk() const { return accountAccepted(); }
-    void clearAccountOk() { resetAcceptance(); }
-
 signals:
     void statusChanged(const QString &status);
     // A reply was interpreted (also a late one).

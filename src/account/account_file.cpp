@@ -28,7 +28,7 @@ QString decrypt(const QString &value)
 
 } // namespace
 
-void LoadAccount(SettingsState &settings)
+void loadAccount(SettingsState &settings)
 {
     const QString path = settings.appFolder + QString::fromLatin1(kFileName);
     bool ok = false;
@@ -56,7 +56,7 @@ bool writeAccountFile(const QString &path, const QString &userId, const QString 
     return writeTextFileAtomically(path, lines, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool SaveAccount(const SettingsState &settings)
+bool saveAccount(const SettingsState &settings)
 {
     if (settings.userPin.isEmpty())
         return false;

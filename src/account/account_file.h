@@ -13,9 +13,9 @@ namespace AccountFile {
 inline constexpr auto kFileName = "user.dat";
 
 // Fills userPin and userId; a missing file leaves userPin empty and userId as it was.
-void LoadAccount(SettingsState &settings);
+void loadAccount(SettingsState &settings);
 // Skipped when userPin is empty. Written atomically, readable by its owner only.
-bool SaveAccount(const SettingsState &settings);
+bool saveAccount(const SettingsState &settings);
 
 // The file's four lines for a user ID and PIN (used also to write the shipped file).
 bool writeAccountFile(const QString &path, const QString &userId, const QString &userPin);

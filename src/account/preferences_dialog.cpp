@@ -214,7 +214,7 @@ void PreferencesDialog::confirm()
 {
     if (m_check->checking())
         return;
-    m_check->clearAccountOk();
+    m_check->resetAcceptance();
     // Blanks count as content here; they are trimmed away only when stored.
     if (m_userName->text().isEmpty()) {
         accountMissing(m_userName);
@@ -271,7 +271,7 @@ void PreferencesDialog::onCheckEnded()
     if (!m_acceptPending)
         return;
     m_acceptPending = false;
-    if (m_check->AccountOk())
+    if (m_check->accountAccepted())
         finishAccept();
 }
 
@@ -283,7 +283,7 @@ void PreferencesDialog::finishAccept()
     s.proxyPort = m_proxyPort->text().trimmed();
     s.userId = m_userName->text().trimmed();
     s.userPin = m_password->text().trimmed();
-    AccountFile::SaveAccount(s);
+    AccountFile::saveAccount(s);
     s.useHttps = m_https->isChecked();
     saveSettings(s);
     // The new connection settings hold for the next send, not only after a restart.

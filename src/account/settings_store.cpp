@@ -9,13 +9,13 @@ Profile settingsProfile(const SettingsState &settings)
     return Profile(settings.appFolder + QString::fromLatin1(kSettingsFileName));
 }
 
-QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
+QString readSetting(const SettingsState &settings, const QString &section, const QString &key,
                     const QString &defaultValue)
 {
     return settingsProfile(settings).read(section, key, defaultValue);
 }
 
-bool WriteSetting(const SettingsState &settings, const QString &section, const QString &key,
+bool writeSetting(const SettingsState &settings, const QString &section, const QString &key,
                   const QString &value)
 {
     return settingsProfile(settings).write(section, key, value);

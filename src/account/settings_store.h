@@ -11,10 +11,10 @@ inline constexpr auto kSettingsFileName = "pelmora.ini";
 // The settings file of an appFolder.
 Profile settingsProfile(const SettingsState &settings);
 
-// ReadSetting/WriteSetting against appFolder + "pelmora.ini".
-QString ReadSetting(const SettingsState &settings, const QString &section, const QString &key,
+// readSetting/writeSetting against appFolder + "pelmora.ini".
+QString readSetting(const SettingsState &settings, const QString &section, const QString &key,
                     const QString &defaultValue);
-bool WriteSetting(const SettingsState &settings, const QString &section, const QString &key,
+bool writeSetting(const SettingsState &settings, const QString &section, const QString &key,
                   const QString &value);
 
 // Start-up: the five settings in their order, then the account and the marker.

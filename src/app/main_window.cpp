@@ -177,7 +177,7 @@ void MainWindow::startUp()
     setWindowTitle(QStringLiteral("Pelmora ") + m_settings.appVersion);
     loadSettings(m_settings);
     applyConnectionSettings();
-    AccountFile::LoadAccount(m_settings);
+    AccountFile::loadAccount(m_settings);
     // A placeholder account is a first run: the sign-up page opens now and
     // the preferences half a second later.
     m_settings.firstRunMarker = firstRunMarkerFor(m_settings.userId);

@@ -72,7 +72,7 @@ QString TabPage::chooseFile(const QString &title, const QString &filter)
         folder = m_context.settings.appFolder;
     const QString path = m_context.prompter.openFileName(window(), title, folder, filter);
     if (!path.isEmpty())
-        folder = FolderOf(path);
+        folder = folderOf(path);
     return path;
 }
 

@@ -30,12 +30,4 @@ QString logoMessageField(LogoKind kind, const QString &pictureBits, const QStrin
 ServiceRequest buildLogoRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, LogoKind kind,
                                 const QString &pictureBits, const QString &operatorCode = {});
-// Transitional: the picture tab still calls the old name; remove once it calls buildLogoRequest.
-inline ServiceRequest BuildLogoRequest(const ServiceConfig &service, SettingsState &settings,
-                                       const QString &recipientNumber, LogoKind kind,
-                                       const QString &pictureBits, const QString &operatorCode = {})
-{
-    return buildLogoRequest(service, settings, recipientNumber, kind, pictureBits, operatorCode);
-}
-
 } // namespace pelmora

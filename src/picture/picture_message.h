@@ -62,12 +62,4 @@ QString pictureMessageField(const PictureMessage &message, int partIndex);
 ServiceRequest buildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
                                           const QString &recipientNumber, const PictureMessage &message,
                                           int picturePartIndex);
-// Transitional: the picture tab still calls the old name; remove once it calls buildPictureMessageRequest.
-inline ServiceRequest BuildPictureMessageRequest(const ServiceConfig &service, SettingsState &settings,
-                                                 const QString &recipientNumber, const PictureMessage &message,
-                                                 int picturePartIndex)
-{
-    return buildPictureMessageRequest(service, settings, recipientNumber, message, picturePartIndex);
-}
-
 } // namespace pelmora

@@ -59,7 +59,7 @@ const QImage &phoneImage()
     return phone;
 }
 
-QRgb DisplayColour(const QImage &phone)
+QRgb displayColour(const QImage &phone)
 {
     if (!phone.valid(kDisplayColourPoint))
         return qRgb(255, 255, 255);

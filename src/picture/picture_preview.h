@@ -20,7 +20,7 @@ inline constexpr QRgb kPhoneDisplayColour = 0xFF7B9D82; // red 123, green 157, b
 const QImage &phoneImage();
 
 // The colour of white preview pixels: the phone's display at (70, 70).
-QRgb DisplayColour(const QImage &phone);
+QRgb displayColour(const QImage &phone);
 
 // The picture's place on the phone: centred less 30 pixels across, as the
 // window has always placed it, and at the display's top down.

@@ -207,7 +207,7 @@ void PictureTab::optionClicked(PictureSendKind kind)
 
 void PictureTab::showPreview()
 {
-    const QImage preview = renderPicturePreview(m_buffer.bits, DisplayColour(phoneImage()));
+    const QImage preview = renderPicturePreview(m_buffer.bits, displayColour(phoneImage()));
     m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, preview.width()), preview.size()));
     m_preview->setPixmap(QPixmap::fromImage(preview));
 }
@@ -307,7 +307,7 @@ void PictureTab::sendPicture()
                 const PictureMessage message = preparePictureMessage(bits, text);
                 QList<ServiceRequest> parts;
                 for (int part = 0; part < kPictureMessageParts; ++part)
-                    parts << BuildPictureMessageRequest(context.service, context.settings, number, message, part);
+                    parts << buildPictureMessageRequest(context.service, context.settings, number, message, part);
                 return parts;
             });
         return;
@@ -319,7 +319,7 @@ void PictureTab::sendPicture()
         MessageKind::Picture, context.settings.useHttps,
         [context, number, logo, bits, operatorCode] {
             return QList<ServiceRequest>{
-                BuildLogoRequest(context.service, context.settings, number, logo, bits, operatorCode)};
+                buildLogoRequest(context.service, context.settings, number, logo, bits, operatorCode)};
         });
 }
 

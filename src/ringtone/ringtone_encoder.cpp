@@ -198,7 +198,7 @@ RingtoneRefusal checkRingtoneText(const QString &text)
 
 RingtoneResult RingtoneConversion::convertChecked(const QString &text)
 {
-    ready = false;
+    m_ready = false;
     RingtoneResult result;
     result.refusal = checkRingtoneText(text);
     if (result.refusal != RingtoneRefusal::None)
@@ -215,8 +215,8 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     }
 
     const ParsedRingtone parsed = parseRtttl(text);
-    songTitle = parsed.title;
-    result.title = songTitle;
+    m_songTitle = parsed.title;
+    result.title = m_songTitle;
 
     const QList<PatternNote> notes =
         patternNotes(parsed.notes, durationCode(parsed.defaultDuration), scaleCode(parsed.defaultOctave));
@@ -227,8 +227,8 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     out.padToOctet();
     out.appendBits(kSoundCommand, kCommandIdBits);
     out.appendBits(kBasicSongType, kSongTypeBits);
-    out.appendBits(songTitle.size(), kTitleLengthBits);
-    for (const QChar c : songTitle)
+    out.appendBits(m_songTitle.size(), kTitleLengthBits);
+    for (const QChar c : m_songTitle)
         out.appendOctet(codec::windows1252Byte(c));
     out.appendBits(kSongPatternCount, kSongPatternCountBits);
     out.appendBits(kPatternHeaderId, kInstructionIdBits);
@@ -240,17 +240,17 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     appendNoteInstructions(out, notes);
     out.padToOctet();
     out.appendOctet(kCommandEnd);
-    hex = out.toHex();
+    m_hex = out.toHex();
 
-    if (hex.size() > kMaxRingtoneHexDigits) {
-        hex.clear();
-        ready = false;
+    if (m_hex.size() > kMaxRingtoneHexDigits) {
+        m_hex.clear();
+        m_ready = false;
         result.refusal = RingtoneRefusal::TooLong;
         return result;
     }
-    ready = true;
+    m_ready = true;
     result.ok = true;
-    result.hex = hex;
+    result.hex = m_hex;
     return result;
 }
 

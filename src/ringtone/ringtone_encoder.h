@@ -62,9 +62,18 @@ public:
     // a payload over the limit empties hex and clears ready.
     RingtoneResult convert(const QString &text);
 
-    QString hex;         // payload of the last successful conversion
-    bool ready = false;  // true when hex may be sent
-    QString songTitle;   // title of the last converted ringtone
+    // The payload of the last successful conversion.
+    QString hex() const { return m_hex; }
+    // A converted ringtone is waiting to be sent.
+    bool isReady() const { return m_ready; }
+    QString songTitle() const { return m_songTitle; }
+    // The text changed since the conversion: nothing may be sent until the next one.
+    void invalidate() { m_ready = false; }
+
+private:
+    QString m_hex;
+    bool m_ready = false;
+    QString m_songTitle;
 };
 
 } // namespace pelmora

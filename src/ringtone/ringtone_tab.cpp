@@ -79,7 +79,7 @@ RingtoneTab::RingtoneTab(const TabContext &context, QWidget *parent)
 
 void RingtoneTab::refreshSendButton()
 {
-    sendButton()->setEnabled(m_conversion.ready && !m_context.transmission.busy());
+    sendButton()->setEnabled(m_conversion.isReady() && !m_context.transmission.busy());
 }
 
 void RingtoneTab::convertRingtone()
@@ -88,8 +88,8 @@ void RingtoneTab::convertRingtone()
     if (result.refusal != RingtoneRefusal::None) {
         const RingtoneMessageBox box = refusalMessage(result.refusal);
         m_context.prompter.message(this, MessageIcon::None, box.title, box.text);
-    } else if (m_conversion.ready) {
-        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.songTitle);
+    } else if (m_conversion.isReady()) {
+        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.songTitle());
     }
     // A refused text leaves nothing that may be sent.
     refreshSendButton();
@@ -97,7 +97,7 @@ void RingtoneTab::convertRingtone()
 
 void RingtoneTab::clearRingtone()
 {
-    m_conversion.ready = false;
+    m_conversion.invalidate();
     m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
     m_text->clear();
     sendButton()->setEnabled(false);
@@ -117,7 +117,7 @@ void RingtoneTab::sendRingtone()
 {
     if (m_context.transmission.busy())
         return;
-    if (!m_conversion.ready) {
+    if (!m_conversion.isReady()) {
         // Nothing converted to send: a message field without ringtone data.
         refreshSendButton();
         return;
@@ -126,7 +126,7 @@ void RingtoneTab::sendRingtone()
     if (!recipient)
         return;
     const QString number = *recipient;
-    const QString hex = m_conversion.hex;
+    const QString hex = m_conversion.hex();
     const TabContext context = m_context;
     context.transmission.start(MessageKind::Ringtone, context.settings.useHttps, [context, number, hex] {
         return QList<ServiceRequest>{buildRingtoneRequest(context.service, context.settings, number, hex)};

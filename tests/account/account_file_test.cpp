@@ -34,7 +34,7 @@ TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
     saved.appFolder = folder.path();
     saved.userId = QStringLiteral("anna");
     saved.userPin = QStringLiteral("12&34");
-    ASSERT_TRUE(AccountFile::SaveAccount(saved));
+    ASSERT_TRUE(AccountFile::saveAccount(saved));
 
     const QByteArray bytes = folder.read(QStringLiteral("user.dat"));
     const QList<QByteArray> lines = bytes.split('\n');
@@ -55,7 +55,7 @@ TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
 
     SettingsState loaded;
     loaded.appFolder = folder.path();
-    AccountFile::LoadAccount(loaded);
+    AccountFile::loadAccount(loaded);
     EXPECT_EQ(loaded.userId, QStringLiteral("anna"));
     EXPECT_EQ(loaded.userPin, QStringLiteral("12&34"));
 }
@@ -67,7 +67,7 @@ TEST(AccountFile, EmptyPinLeavesTheFileUntouched)
     SettingsState s;
     s.appFolder = folder.path();
     s.userId = QStringLiteral("anna");
-    EXPECT_FALSE(AccountFile::SaveAccount(s));
+    EXPECT_FALSE(AccountFile::saveAccount(s));
     EXPECT_EQ(folder.read(QStringLiteral("user.dat")), QByteArray("old"));
 }
 
@@ -78,7 +78,7 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
     s.appFolder = folder.path();
     s.userId = QStringLiteral("kept");
     s.userPin = QStringLiteral("gone");
-    AccountFile::LoadAccount(s); // no file
+    AccountFile::loadAccount(s); // no file
     EXPECT_EQ(s.userId, QStringLiteral("kept"));
     EXPECT_EQ(s.userPin, QString());
 
@@ -86,14 +86,14 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
     folder.write(QStringLiteral("user.dat"), ("x\r\nnot-a-cipher\r\ny\r\n" + good + "\r\n").toUtf8());
     SettingsState damaged;
     damaged.appFolder = folder.path();
-    AccountFile::LoadAccount(damaged);
+    AccountFile::loadAccount(damaged);
     EXPECT_EQ(damaged.userPin, QString());
     EXPECT_EQ(damaged.userId, QStringLiteral("anna"));
 
     folder.write(QStringLiteral("user.dat"), "x\r\n");
     SettingsState shortFile;
     shortFile.appFolder = folder.path();
-    AccountFile::LoadAccount(shortFile);
+    AccountFile::loadAccount(shortFile);
     EXPECT_EQ(shortFile.userId, QString());
     EXPECT_EQ(shortFile.userPin, QString());
 }

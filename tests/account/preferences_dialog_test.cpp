@@ -61,7 +61,7 @@ protected:
     {
         SettingsState s;
         s.appFolder = folder.path();
-        AccountFile::LoadAccount(s);
+        AccountFile::loadAccount(s);
         return s;
     }
     QString ini() const { return QString::fromUtf8(folder.read(QStringLiteral("pelmora.ini"))); }

@@ -13,7 +13,7 @@ TEST(PicturePreview, ThePhoneDisplayHoldsTheLargestPreview)
 {
     const QImage &phone = phoneImage();
     EXPECT_EQ(phone.size(), QSize(155, 138));
-    EXPECT_EQ(DisplayColour(phone), qRgb(123, 157, 130));
+    EXPECT_EQ(displayColour(phone), qRgb(123, 157, 130));
 
     // The picture sits at (150 - 72) / 2 - 30 = 9 across; all 72 x 28 pixels
     // under it are display.
@@ -44,7 +44,7 @@ TEST(PicturePreview, TheDisplayColourIsReadFromTheImage)
 {
     QImage other(155, 138, QImage::Format_RGB32);
     other.fill(qRgb(200, 220, 240));
-    EXPECT_EQ(DisplayColour(other), qRgb(200, 220, 240));
+    EXPECT_EQ(displayColour(other), qRgb(200, 220, 240));
 }
 
 } // namespace

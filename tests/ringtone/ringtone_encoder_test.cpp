@@ -144,9 +144,9 @@ TEST(RingtoneEncoderTest, WorkedExamples)
         EXPECT_EQ(result.refusal, RingtoneRefusal::None);
         EXPECT_EQ(result.hex, c.hex);
         EXPECT_EQ(result.title, c.title);
-        EXPECT_EQ(conversion.hex, c.hex);
-        EXPECT_EQ(conversion.songTitle, c.title);
-        EXPECT_TRUE(conversion.ready);
+        EXPECT_EQ(conversion.hex(), c.hex);
+        EXPECT_EQ(conversion.songTitle(), c.title);
+        EXPECT_TRUE(conversion.isReady());
         const auto tone = decode(result.hex);
         ASSERT_TRUE(tone.has_value());
         EXPECT_EQ(tone->instructionCount, c.instructions);
@@ -280,7 +280,7 @@ TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
     const RingtoneResult fits = conversion.convert(tuneOfNotes(82));
     ASSERT_TRUE(fits.ok);
     EXPECT_EQ(fits.hex.size(), 266);
-    EXPECT_TRUE(conversion.ready);
+    EXPECT_TRUE(conversion.isReady());
     ASSERT_TRUE(decode(fits.hex).has_value());
     EXPECT_EQ(decode(fits.hex)->notes.size(), 82u);
 
@@ -288,9 +288,9 @@ TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
     EXPECT_FALSE(tooLong.ok);
     EXPECT_EQ(tooLong.refusal, RingtoneRefusal::TooLong);
     EXPECT_TRUE(tooLong.hex.isEmpty());
-    EXPECT_TRUE(conversion.hex.isEmpty());
-    EXPECT_FALSE(conversion.ready);
-    EXPECT_EQ(conversion.songTitle, QStringLiteral("long"));
+    EXPECT_TRUE(conversion.hex().isEmpty());
+    EXPECT_FALSE(conversion.isReady());
+    EXPECT_EQ(conversion.songTitle(), QStringLiteral("long"));
 
     // The title counts too: one letter more pushes the 82 notes over.
     EXPECT_EQ(convert(QStringLiteral("x") + tuneOfNotes(82)).refusal, RingtoneRefusal::TooLong);
@@ -305,9 +305,9 @@ TEST(RingtoneEncoderTest, EmptyTextChangesNothing)
     const RingtoneResult result = conversion.convert(QString());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.refusal, RingtoneRefusal::NoRingtone);
-    EXPECT_EQ(conversion.hex, QStringLiteral("024A3A4D85898C04000710922800"));
-    EXPECT_EQ(conversion.songTitle, QStringLiteral("abc"));
-    EXPECT_TRUE(conversion.ready);
+    EXPECT_EQ(conversion.hex(), QStringLiteral("024A3A4D85898C04000710922800"));
+    EXPECT_EQ(conversion.songTitle(), QStringLiteral("abc"));
+    EXPECT_TRUE(conversion.isReady());
 }
 
 TEST(RingtoneEncoderTest, CheckedConversionRefusesAndClearsReady)
@@ -336,12 +336,12 @@ TEST(RingtoneEncoderTest, CheckedConversionRefusesAndClearsReady)
         EXPECT_EQ(result.refusal, c.refusal);
         EXPECT_EQ(result.ok, c.refusal == RingtoneRefusal::None);
         // A refused text leaves nothing that may be sent.
-        EXPECT_EQ(conversion.ready, c.refusal == RingtoneRefusal::None);
+        EXPECT_EQ(conversion.isReady(), c.refusal == RingtoneRefusal::None);
     }
     RingtoneConversion conversion;
     ASSERT_TRUE(conversion.convertChecked(QStringLiteral("abc:d=4,o=5,b=63:c")).ok);
     EXPECT_EQ(conversion.convertChecked(tuneOfNotes(83)).refusal, RingtoneRefusal::TooLong);
-    EXPECT_FALSE(conversion.ready);
+    EXPECT_FALSE(conversion.isReady());
 }
 
 TEST(RingtoneEncoderTest, RefusalMessages)

@@ -81,7 +81,7 @@ TEST(FolderOfTest, KeepsThePathUpToItsLastSlash)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(FolderOf(QLatin1String(c.path)), QLatin1String(c.folder));
+        EXPECT_EQ(folderOf(QLatin1String(c.path)), QLatin1String(c.folder));
     }
 }
 

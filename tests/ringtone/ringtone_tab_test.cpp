@@ -133,7 +133,7 @@ TEST_P(OkButton, ConvertsOrRefusesWithItsMessage)
 
     if (c.message.isEmpty()) {
         EXPECT_TRUE(prompter.messages.isEmpty());
-        EXPECT_TRUE(tab->conversion().ready);
+        EXPECT_TRUE(tab->conversion().isReady());
         EXPECT_TRUE(send->isEnabled());
     } else {
         ASSERT_EQ(prompter.messages.size(), 1);
@@ -141,12 +141,12 @@ TEST_P(OkButton, ConvertsOrRefusesWithItsMessage)
         EXPECT_EQ(prompter.messages[0].title, c.messageTitle);
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::None);
         EXPECT_EQ(prompter.messages[0].buttons, MessageButtons::Ok);
-        EXPECT_FALSE(tab->conversion().ready);
+        EXPECT_FALSE(tab->conversion().isReady());
         EXPECT_FALSE(send->isEnabled());
     }
     EXPECT_EQ(title->text(), c.label);
     if (!c.hex.isEmpty()) {
-        EXPECT_EQ(tab->conversion().hex, c.hex);
+        EXPECT_EQ(tab->conversion().hex(), c.hex);
     }
     EXPECT_FALSE(cancel->isEnabled());
     EXPECT_TRUE(transfer.requests.isEmpty());
@@ -180,8 +180,8 @@ TEST_F(RingtoneTabTest, TooLongEmptiesTheRingtoneAndKeepsTheTitleShown)
     convert(quarterNotes(81));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, kTooLongText);
-    EXPECT_EQ(tab->conversion().hex, QString());
-    EXPECT_FALSE(tab->conversion().ready);
+    EXPECT_EQ(tab->conversion().hex(), QString());
+    EXPECT_FALSE(tab->conversion().isReady());
     EXPECT_EQ(title->text(), QStringLiteral("Ringtone\nabc"));
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ringtone"));
@@ -198,12 +198,12 @@ TEST_F(RingtoneTabTest, ClearResetsTheTabButKeepsTheLastConversion)
     convert(kOneNote);
     ASSERT_TRUE(send->isEnabled());
     click("clearRingtoneButton");
-    EXPECT_FALSE(tab->conversion().ready);
+    EXPECT_FALSE(tab->conversion().isReady());
     EXPECT_EQ(title->text(), kPlaceholderTitle);
     EXPECT_EQ(text->toPlainText(), QString());
     EXPECT_FALSE(send->isEnabled());
-    EXPECT_EQ(tab->conversion().hex, kOneNoteHex);
-    EXPECT_EQ(tab->conversion().songTitle, QStringLiteral("abc"));
+    EXPECT_EQ(tab->conversion().hex(), kOneNoteHex);
+    EXPECT_EQ(tab->conversion().songTitle(), QStringLiteral("abc"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(RingtoneTabTest, EditingAfterOkKeepsTheConvertedRingtone)
     convert(kOneNote);
     QTest::keyClicks(text, QStringLiteral(",d,e"));
     EXPECT_TRUE(send->isEnabled());
-    EXPECT_EQ(tab->conversion().hex, kOneNoteHex);
+    EXPECT_EQ(tab->conversion().hex(), kOneNoteHex);
 }
 
 TEST_F(RingtoneTabTest, OpenFileCancelledChangesNothing)
@@ -281,7 +281,7 @@ TEST_F(RingtoneTabTest, OpenFileWithCrLfLinesFromAnotherFolder)
     // The line breaks go at conversion: the same melody as on one line.
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(tab->conversion().hex, QStringLiteral("024A3A4D85898C04000B1CA22C2AC30900"));
+    EXPECT_EQ(tab->conversion().hex(), QStringLiteral("024A3A4D85898C04000B1CA22C2AC30900"));
     EXPECT_TRUE(send->isEnabled());
 }
 
@@ -297,8 +297,8 @@ TEST_F(RingtoneTabTest, OpenFileReadsWindows1252AndUtf8)
         EXPECT_EQ(title->text(), QStringLiteral("Ringtone\nCaf\u00E9"));
         // Title length 4, then C a f and 0xE9 (Windows-1252), shifted by the
         // 30 bits before them: 02 4A 3A 51 0D 85 9B A4.
-        EXPECT_TRUE(tab->conversion().hex.startsWith(QStringLiteral("024A3A510D859BA4")))
-            << tab->conversion().hex.toStdString();
+        EXPECT_TRUE(tab->conversion().hex().startsWith(QStringLiteral("024A3A510D859BA4")))
+            << tab->conversion().hex().toStdString();
     }
 }
 
