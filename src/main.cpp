@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/qt_seams.h"
 #include "app/signal_bridge.h"
+#include "base/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,7 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmora"));
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
-    QApplication::setApplicationVersion(QStringLiteral("2.01"));
+    QApplication::setApplicationVersion(QString::fromLatin1(pelmora::kAppVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pelmora.Pelmora"));
 
     QCommandLineParser parser;
