@@ -26,20 +26,22 @@ void loadSettings(SettingsState &s)
     const Profile profile = settingsProfile(s);
     s.proxyAddress = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), QString());
     s.proxyPort = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80"));
-    s.useProxy = profile.read(QStringLiteral("TCP"), QStringLiteral("Proxy"), QStringLiteral("0")) == u"1";
-    s.sender = profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"),
-                                  QStringLiteral("0000000000"));
-    s.useHttps = profile.read(QStringLiteral("TCP"), QStringLiteral("HTTPS"), QStringLiteral("0")) == u"1";
+    s.useProxy = profile.isSwitchedOn(QStringLiteral("TCP"), QStringLiteral("Proxy"));
+    s.sender = profile.read(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), QStringLiteral("0000000000"));
+    s.useHttps = profile.isSwitchedOn(QStringLiteral("TCP"), QStringLiteral("HTTPS"));
 }
 
-void saveSettings(const SettingsState &s)
+bool saveSettings(const SettingsState &s)
 {
-    const Profile profile = settingsProfile(s);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("HTTPS"), s.useHttps ? QStringLiteral("1") : QStringLiteral("0"));
-    profile.write(QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), s.sender);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), s.proxyAddress);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), s.proxyPort);
-    profile.write(QStringLiteral("TCP"), QStringLiteral("Proxy"), s.useProxy ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto onOff = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    // One replacement of the file: a crash leaves all five old values or all five new ones.
+    return settingsProfile(s).write({
+        {QStringLiteral("TCP"), QStringLiteral("HTTPS"), onOff(s.useHttps)},
+        {QStringLiteral("Userinfo"), QStringLiteral("Sendernumber"), s.sender},
+        {QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), s.proxyAddress},
+        {QStringLiteral("TCP"), QStringLiteral("ProxyPort"), s.proxyPort},
+        {QStringLiteral("TCP"), QStringLiteral("Proxy"), onOff(s.useProxy)},
+    });
 }
 
 ServiceConfig loadServiceConfig(const SettingsState &settings)

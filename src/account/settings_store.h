@@ -17,10 +17,13 @@ QString readSetting(const SettingsState &settings, const QString &section, const
 bool writeSetting(const SettingsState &settings, const QString &section, const QString &key,
                   const QString &value);
 
-// Start-up: the five settings in their order, then the account and the marker.
+// Start-up: the five settings, from one read of the file. Proxy and HTTPS
+// are on only when stored as exactly "1".
 void loadSettings(SettingsState &settings);
-// The five settings writes in their order (HTTPS, sender, proxyAddress, proxyPort, Proxy).
-void saveSettings(const SettingsState &settings);
+// The five settings in their order (HTTPS, sender, proxyAddress, proxyPort,
+// Proxy), written in one replacement of the file. False when the file could
+// not be written, or exists and could not be read (it is then left alone).
+bool saveSettings(const SettingsState &settings);
 
 ServiceConfig loadServiceConfig(const SettingsState &settings);
 

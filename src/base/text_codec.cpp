@@ -55,7 +55,10 @@ QByteArray toWindows1252(const QString &text)
 
 QString decodeTextFile(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short at the end is an error here, not a
+    // tail kept for input that never comes, so the file's last character
+    // cannot vanish.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

@@ -13,7 +13,8 @@ QByteArray toWindows1252(const QString &text);
 // The Windows-1252 byte of one character, or '?' when it has none.
 unsigned char windows1252Byte(QChar c);
 
-// A text file's contents: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+// A text file's contents: UTF-8 when all the bytes are valid UTF-8 (a
+// sequence cut short at the end is not), else Windows-1252, all of it.
 QString decodeTextFile(const QByteArray &bytes);
 
 } // namespace pelmora::codec

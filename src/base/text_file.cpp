@@ -3,6 +3,7 @@
 #include "base/text_codec.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QSaveFile>
 
 namespace pelmora {
@@ -27,12 +28,41 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-std::optional<QString> readTextFile(const QString &path)
+TextFileContents readTextLimited(QIODevice &device, qint64 maxBytes)
+{
+    QByteArray bytes;
+    // One byte past the limit tells a file of exactly the limit from a larger one.
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk = device.read(maxBytes + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > maxBytes)
+        return {TextFileStatus::TooLarge, QString()};
+    return {TextFileStatus::Read, codec::decodeTextFile(bytes)};
+}
+
+TextFileContents readTextFileLimited(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Refused before reading when the size is known; a pipe is counted as it is read.
+    if (!file.isSequential() && file.size() > maxBytes)
+        return {TextFileStatus::TooLarge, QString()};
+    TextFileContents contents = readTextLimited(file, maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return contents;
+}
+
+std::optional<QString> readTextFile(const QString &path)
+{
+    TextFileContents contents = readTextFileLimited(path, kMaxDataFileBytes);
+    if (contents.status != TextFileStatus::Read)
         return std::nullopt;
-    return codec::decodeTextFile(file.readAll());
+    return std::move(contents.text);
 }
 
 QStringList readTextFileLines(const QString &path, bool *ok)

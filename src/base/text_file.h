@@ -6,18 +6,44 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace pelmora {
+
+// The most a data file (phone book, settings, account, operator and country
+// lists) may hold. The files the program writes or ships are a few
+// kilobytes; a phone book of a hundred thousand entries still fits. A larger
+// file is not read at all, so no file can take the memory or the time.
+inline constexpr qint64 kMaxDataFileBytes = 4 * 1024 * 1024;
+
+enum class TextFileStatus {
+    Read,
+    Unreadable, // missing, or cannot be opened or read
+    TooLarge,   // holds more than the limit; nothing of it was kept
+};
+
+struct TextFileContents
+{
+    TextFileStatus status = TextFileStatus::Unreadable;
+    QString text; // empty unless status is Read
+};
+
+// The text of a file of at most maxBytes bytes (UTF-8, or Windows-1252 when
+// not valid UTF-8); at most maxBytes + 1 bytes are ever read.
+TextFileContents readTextFileLimited(const QString &path, qint64 maxBytes);
+// The same from an open device, standard input for example.
+TextFileContents readTextLimited(QIODevice &device, qint64 maxBytes);
 
 // Lines of a text, split at CR LF, LF or a lone CR. A final line end
 // does not start another, empty line.
 QStringList splitLines(const QString &text);
 
-// A text file's contents: UTF-8, or Windows-1252 when not valid UTF-8;
-// nothing when it cannot be read.
+// A data file's contents: UTF-8, or Windows-1252 when not valid UTF-8;
+// nothing when it cannot be read or holds more than kMaxDataFileBytes.
 std::optional<QString> readTextFile(const QString &path);
 
-// Reads a text file (UTF-8, or Windows-1252 when not valid UTF-8) as lines;
-// an empty list when it cannot be read.
+// Reads a data file as lines; an empty list when it cannot be read or holds
+// more than kMaxDataFileBytes.
 QStringList readTextFileLines(const QString &path, bool *ok = nullptr);
 
 // Writes lines as UTF-8, each ended by CR LF, replacing the file atomically

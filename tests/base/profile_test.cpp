@@ -1,6 +1,7 @@
 #include "base/profile.h"
 #include "account/settings_store.h"
 #include "support/temp_folder.h"
+#include "base/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -78,19 +79,100 @@ TEST(Profile, WritingCreatesFileAndSectionAndKeepsEveryOtherLine)
     EXPECT_EQ(empty.read(QStringLiteral("pelmora.ini")), QByteArray("[TCP]\r\nHTTPS=1\r\n"));
 }
 
-TEST(Settings, OnlyExactlyOneSwitchesHttpsOn)
+struct SwitchCase
 {
-    const std::pair<const char *, bool> cases[] = {
-        {"1", true}, {"1 ", true /* blanks around a value are not part of it */}, {"true", false},
-        {"yes", false}, {"2", false}, {"", false}};
-    for (const auto &[value, https] : cases) {
-        TempFolder folder;
-        folder.write(QStringLiteral("pelmora.ini"), QByteArray("[TCP]\r\nHTTPS=") + value + "\r\n");
-        pelmora::SettingsState settings;
-        settings.appFolder = folder.path();
-        pelmora::loadSettings(settings);
-        EXPECT_EQ(settings.useHttps, https) << value;
-    }
+    const char *name;
+    const char *value;
+    bool on;
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SettingsSwitch : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+// Only a value of exactly "1" switches HTTPS or the proxy on; blanks or
+// quotes around it make another value.
+TEST_P(SettingsSwitch, OnlyExactlyOneSwitchesHttpsAndProxyOn)
+{
+    const SwitchCase &c = GetParam();
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"),
+                 QByteArray("[TCP]\r\nHTTPS=") + c.value + "\r\nProxy=" + c.value + "\r\n");
+    pelmora::SettingsState settings;
+    settings.appFolder = folder.path();
+    pelmora::loadSettings(settings);
+    EXPECT_EQ(settings.useHttps, c.on);
+    EXPECT_EQ(settings.useProxy, c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsSwitch,
+    ::testing::Values(SwitchCase{"ExactlyOne", "1", true}, SwitchCase{"OneAndATrailingBlank", "1 ", false},
+                      SwitchCase{"ABlankAndOne", " 1", false}, SwitchCase{"QuotedOne", "\"1\"", false},
+                      SwitchCase{"OneAndATab", "1\t", false}, SwitchCase{"True", "true", false},
+                      SwitchCase{"Yes", "yes", false}, SwitchCase{"Two", "2", false},
+                      SwitchCase{"Empty", "", false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(Settings, BlanksAroundTheKeyNameStillFindTheSwitch)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"), "[TCP]\r\n  HTTPS =1\r\n");
+    pelmora::SettingsState settings;
+    settings.appFolder = folder.path();
+    pelmora::loadSettings(settings);
+    EXPECT_TRUE(settings.useHttps);
+}
+
+// The file is read once, when the profile is made: later reads answer from
+// that copy, so start-up costs one read however many keys it asks.
+TEST(Profile, ReadsTheFileOnceAndFollowsItsOwnWrites)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("pelmora.ini"), "[TCP]\r\nProxyPort=3128\r\n");
+    const Profile profile(folder.file(QStringLiteral("pelmora.ini")));
+    folder.write(QStringLiteral("pelmora.ini"), "[TCP]\r\nProxyPort=9999\r\n");
+    EXPECT_EQ(profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80")),
+              QStringLiteral("3128"));
+    ASSERT_TRUE(profile.write(QStringLiteral("TCP"), QStringLiteral("Proxy"), QStringLiteral("1")));
+    EXPECT_TRUE(profile.isSwitchedOn(QStringLiteral("TCP"), QStringLiteral("Proxy")));
+    EXPECT_EQ(folder.read(QStringLiteral("pelmora.ini")), QByteArray("[TCP]\r\nProxyPort=3128\r\nProxy=1\r\n"));
+}
+
+// A settings file far larger than any real one is not read: its keys read as
+// absent, and saving leaves it as it is rather than replacing it with five lines.
+TEST(Settings, OversizedFileIsNeitherReadNorReplaced)
+{
+    TempFolder folder;
+    QByteArray huge("[TCP]\r\nHTTPS=1\r\nProxyPort=3128\r\n[Userinfo]\r\nSendernumber=Anna\r\n");
+    huge += QByteArray(pelmora::kMaxDataFileBytes, ';');
+    folder.write(QStringLiteral("pelmora.ini"), huge);
+    pelmora::SettingsState settings;
+    settings.appFolder = folder.path();
+    pelmora::loadSettings(settings);
+    EXPECT_FALSE(settings.useHttps);
+    EXPECT_EQ(settings.proxyPort, QStringLiteral("80"));
+    EXPECT_EQ(settings.sender, QStringLiteral("0000000000"));
+    EXPECT_TRUE(settingsProfile(settings).isRefused());
+    EXPECT_FALSE(pelmora::saveSettings(settings));
+    EXPECT_EQ(folder.read(QStringLiteral("pelmora.ini")), huge);
+}
+
+TEST(Settings, FileOfExactlyTheLimitIsRead)
+{
+    TempFolder folder;
+    QByteArray full("[TCP]\r\nHTTPS=1\r\n;");
+    full += QByteArray(pelmora::kMaxDataFileBytes - full.size(), ';');
+    folder.write(QStringLiteral("pelmora.ini"), full);
+    pelmora::SettingsState settings;
+    settings.appFolder = folder.path();
+    pelmora::loadSettings(settings);
+    EXPECT_TRUE(settings.useHttps);
 }
 
 TEST(Settings, DefaultsWithoutFileAndOrderedWrites)
