@@ -2,7 +2,6 @@
 
 #include "command.h"
 
-#include "base/text_codec.h"
 #include "ringtone/ringtone_encoder.h"
 #include "ringtone/ringtone_request.h"
 
@@ -35,7 +34,13 @@ int encodeRingtone(const QStringList &arguments, QTextStream &out, QTextStream &
         err << "pelmora-cli: cannot read " << path << ": " << file.errorString() << '\n';
         return kExitRefused;
     }
-    const QString text = codec::decodeTextFile(file.readAll());
+    // Read no further than a ringtone file may hold, standard input too.
+    const RingtoneFile read = readRingtoneFile(file);
+    if (read.refusal != RingtoneRefusal::None) {
+        err << refusalMessage(read.refusal).text << '\n';
+        return kExitRefused;
+    }
+    const QString &text = read.text;
 
     RingtoneConversion conversion;
     const RingtoneResult result = conversion.convertChecked(text);

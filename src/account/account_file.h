@@ -12,7 +12,8 @@ namespace AccountFile {
 
 inline constexpr auto kFileName = "user.dat";
 
-// Fills userPin and userId; a missing file leaves userPin empty and userId as it was.
+// Fills userPin and userId; a missing file, or one larger than
+// kMaxDataFileBytes, leaves userPin empty and userId as it was.
 void loadAccount(SettingsState &settings);
 // Skipped when userPin is empty. Written atomically, readable by its owner only.
 bool saveAccount(const SettingsState &settings);

@@ -16,7 +16,8 @@ struct OperatorList
 // The list from op.dat's text: records of name and code.
 OperatorList operatorListFromText(const QString &text);
 
-// The list from op.dat; only "Choose operator..." when the file is missing.
+// The list from op.dat; only "Choose operator..." when the file is missing,
+// unreadable or larger than kMaxDataFileBytes.
 OperatorList readOperatorList(const QString &path);
 
 // The operator an operator logo goes to: the index of the item the combo

@@ -17,8 +17,8 @@ struct CountryList
     QStringList countryCodes;
 };
 
-// country.dat read with the field rules; a missing or unreadable file gives
-// the first entry only.
+// country.dat read with the field rules; a missing or unreadable file, or one
+// larger than kMaxDataFileBytes, gives the first entry only.
 CountryList loadCountryList(const QString &path);
 
 // The list positions that carry a digit rule, whatever countries the file puts there.

@@ -8,16 +8,20 @@ namespace pelmora {
 
 void PhoneBook::load(const QString &path)
 {
+    m_unreadFile.clear();
     if (!QFileInfo::exists(path))
         return;
-    bool ok = false;
-    const QStringList lines = readTextFileLines(path, &ok);
-    if (ok)
-        setStringList(lines);
+    const TextFileContents contents = readTextFileLimited(path, kMaxDataFileBytes);
+    if (contents.status == TextFileStatus::Read)
+        setStringList(splitLines(contents.text));
+    else
+        m_unreadFile = QFileInfo(path).absoluteFilePath();
 }
 
 bool PhoneBook::save(const QString &path) const
 {
+    if (!m_unreadFile.isEmpty() && QFileInfo(path).absoluteFilePath() == m_unreadFile)
+        return false;
     return writeTextFileAtomically(path, stringList());
 }
 

@@ -16,15 +16,22 @@ public:
     using QStringListModel::QStringListModel;
 
     // Every line of the file, in order, empty lines included. A missing file
-    // leaves the book empty.
+    // leaves the book empty, and so does one that holds more than
+    // kMaxDataFileBytes or cannot be read: such a file is then never
+    // replaced by this book (see save).
     void load(const QString &path);
-    // One line per entry, CR LF, replaced atomically.
+    // One line per entry, CR LF, replaced atomically. Refused (false, the file
+    // untouched) for a file that load found but could not read, so a book
+    // that is empty for that reason never overwrites it.
     bool save(const QString &path) const;
 
     void append(const QString &entry);
     bool removeAt(int index);
     int count() const { return rowCount(); }
     QString entry(int index) const;
+
+private:
+    QString m_unreadFile; // found by load but not read
 };
 
 // "Name | 1 714 5551234": the form of an entry composed from its parts.

@@ -2,6 +2,7 @@
 
 #include "base/bit_writer.h"
 #include "base/text_codec.h"
+#include "base/text_file.h"
 #include "ringtone/rtttl_parser.h"
 
 #include <QList>
@@ -91,14 +92,21 @@ struct PatternNote
     bool scaleChanges = false; // needs a scale instruction before it
 };
 
+constexpr int kNoteInstructionBits = kInstructionIdBits + kNoteCodeBits + kDurationCodeBits + kDurationSpecifierBits;
+constexpr int kScaleInstructionBits = kInstructionIdBits + kScaleCodeBits;
+constexpr qsizetype kMaxPayloadBits = qsizetype{kMaxRingtoneHexDigits} * 4;
+
 // The first note, and every note whose octave differs from the previous
-// one's, gets a scale instruction.
+// one's, gets a scale instruction. Reading stops once the instructions alone
+// pass what one message can carry: the payload is refused anyway.
 QList<PatternNote> patternNotes(const QStringList &tokens, int defaultDuration, int defaultScale)
 {
     QList<PatternNote> notes;
-    notes.reserve(tokens.size());
+    qsizetype bits = 0;
     int previousScale = -1;
     for (const QString &token : tokens) {
+        if (bits > kMaxPayloadBits)
+            break;
         const NoteToken read = readNoteToken(token);
         PatternNote note;
         note.note = noteCode(read.noteName);
@@ -107,6 +115,7 @@ QList<PatternNote> patternNotes(const QStringList &tokens, int defaultDuration, 
         note.scale = read.octaveDigit.isEmpty() ? defaultScale : scaleCode(read.octaveDigit);
         note.scaleChanges = note.scale != previousScale;
         previousScale = note.scale;
+        bits += kNoteInstructionBits + (note.scaleChanges ? kScaleInstructionBits : 0);
         notes.append(note);
     }
     return notes;
@@ -183,8 +192,39 @@ RingtoneMessageBox refusalMessage(RingtoneRefusal refusal)
     case RingtoneRefusal::TooLong:
         return {QStringLiteral("Ringtone is too long to send.\r\nDelete from the end until it fits."),
                 QStringLiteral("Ringtone")};
+    case RingtoneRefusal::FileTooLarge:
+        return {QStringLiteral("This file is too large to be a ringtone (more than %1 KB).")
+                    .arg(kMaxRingtoneFileBytes / 1024),
+                QStringLiteral("Ringtone")};
     }
     return {};
+}
+
+namespace {
+
+RingtoneFile ringtoneFileFrom(const TextFileContents &contents)
+{
+    switch (contents.status) {
+    case TextFileStatus::Read:
+        return {contents.text, RingtoneRefusal::None};
+    case TextFileStatus::TooLarge:
+        return {QString(), RingtoneRefusal::FileTooLarge};
+    case TextFileStatus::Unreadable:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+RingtoneFile readRingtoneFile(const QString &path)
+{
+    return ringtoneFileFrom(readTextFileLimited(path, kMaxRingtoneFileBytes));
+}
+
+RingtoneFile readRingtoneFile(QIODevice &device)
+{
+    return ringtoneFileFrom(readTextLimited(device, kMaxRingtoneFileBytes));
 }
 
 RingtoneRefusal checkRingtoneText(const QString &text)
@@ -211,6 +251,12 @@ RingtoneResult RingtoneConversion::convert(const QString &text)
     RingtoneResult result;
     if (text.isEmpty()) {
         result.refusal = RingtoneRefusal::NoRingtone;
+        return result;
+    }
+    if (text.size() > kMaxRingtoneTextLength) {
+        m_hex.clear();
+        m_ready = false;
+        result.refusal = RingtoneRefusal::TooLong;
         return result;
     }
 

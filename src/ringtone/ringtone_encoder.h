@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace pelmora {
 
 // Code tables: each maps a text value to its Smart Messaging code; a value
@@ -21,9 +23,10 @@ int scaleCode(const QString &octave);
 // Why a ringtone text was not converted; each has its own message box.
 enum class RingtoneRefusal {
     None,
-    NoRingtone, // the text is empty
-    NotRtttl,   // no ":d=" in the text
-    TooLong,    // more hex than one message can carry
+    NoRingtone,   // the text is empty
+    NotRtttl,     // no ":d=" in the text
+    TooLong,      // more hex than one message can carry
+    FileTooLarge, // a ringtone file larger than kMaxRingtoneFileBytes
 };
 
 struct RingtoneMessageBox
@@ -42,6 +45,27 @@ RingtoneRefusal checkRingtoneText(const QString &text);
 // 7-octet user data header leaves 133 octets, 266 hex digits.
 inline constexpr int kMaxRingtoneHexDigits = 266;
 
+// 133 octets hold at most 88 notes of 12 bits; written out with a blank and
+// a line break after each ("16c#6.,\r\n"), a ringtone that fits is well under
+// a kilobyte. A text longer than this is refused as too long before it is
+// split into notes, so no pasted or loaded text can take the memory or time.
+inline constexpr qsizetype kMaxRingtoneTextLength = 64 * 1024;
+// A ringtone file is read no further than this; a larger one is refused
+// when it is opened.
+inline constexpr qint64 kMaxRingtoneFileBytes = 64 * 1024;
+
+struct RingtoneFile
+{
+    QString text;
+    // None, or FileTooLarge. A file that cannot be read gives an empty text.
+    RingtoneRefusal refusal = RingtoneRefusal::None;
+};
+
+// The text of a ringtone file, read as the ringtone tab and the command
+// line read one (UTF-8, or Windows-1252 when not valid UTF-8).
+RingtoneFile readRingtoneFile(const QString &path);
+RingtoneFile readRingtoneFile(QIODevice &device);
+
 struct RingtoneResult
 {
     bool ok = false;
@@ -59,7 +83,8 @@ public:
     RingtoneResult convertChecked(const QString &text);
 
     // The conversion itself. An empty text is refused and changes nothing;
-    // a payload over the limit empties hex and clears ready.
+    // a text over kMaxRingtoneTextLength or a payload over the limit empties
+    // hex and clears ready. Encoding stops once past the limit.
     RingtoneResult convert(const QString &text);
 
     // The payload of the last successful conversion.

@@ -1,6 +1,7 @@
 #include "account/account_file.h"
 #include "account/cipher.h"
 #include "base/settings_state.h"
+#include "base/text_file.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
@@ -96,6 +97,22 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
     AccountFile::loadAccount(shortFile);
     EXPECT_EQ(shortFile.userId, QString());
     EXPECT_EQ(shortFile.userPin, QString());
+}
+
+TEST(AccountFile, OversizedFileReadsAsMissing)
+{
+    TempFolder folder;
+    const QString id = CipherLibrary::cRUBYencrypt(QStringLiteral("anna"), QString::fromLatin1(CipherLibrary::kAccountKey), 5);
+    QByteArray huge = ("x\r\n" + id + "\r\ny\r\n" + id + "\r\n").toUtf8();
+    huge += QByteArray(kMaxDataFileBytes, '\n');
+    folder.write(QStringLiteral("user.dat"), huge);
+    SettingsState s;
+    s.appFolder = folder.path();
+    s.userId = QStringLiteral("kept");
+    s.userPin = QStringLiteral("gone");
+    AccountFile::loadAccount(s);
+    EXPECT_EQ(s.userId, QStringLiteral("kept"));
+    EXPECT_EQ(s.userPin, QString());
 }
 
 TEST(AccountFile, PlaceholderMarkers)

@@ -1,4 +1,5 @@
 #include "picture/operator_list.h"
+#include "base/text_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,17 @@ TEST(OperatorList, NamesAndCodesIndexForIndex)
 TEST(OperatorList, AMissingFileLeavesOnlyTheFirstItem)
 {
     test::TempFolder folder;
+    const OperatorList list = readOperatorList(folder.file(QStringLiteral("op.dat")));
+    EXPECT_EQ(list.names, QStringList{QStringLiteral("Choose operator...")});
+    EXPECT_EQ(list.operatorCodes, QStringList{QString()});
+}
+
+TEST(OperatorList, OversizedFileLeavesOnlyTheFirstItem)
+{
+    test::TempFolder folder;
+    QByteArray huge("\"Telia, Sweden\",24001\r\n");
+    huge += QByteArray(kMaxDataFileBytes, ',');
+    folder.write(QStringLiteral("op.dat"), huge);
     const OperatorList list = readOperatorList(folder.file(QStringLiteral("op.dat")));
     EXPECT_EQ(list.names, QStringList{QStringLiteral("Choose operator...")});
     EXPECT_EQ(list.operatorCodes, QStringList{QString()});

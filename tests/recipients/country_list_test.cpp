@@ -1,4 +1,5 @@
 #include "recipients/country_list.h"
+#include "base/text_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ TEST(CountryList, QuotedNamesBlanksAndAMissingFile)
     const CountryList missing = loadCountryList(folder.file(QStringLiteral("nothing.dat")));
     EXPECT_EQ(missing.names, QStringList{QStringLiteral("Choose country...")});
     EXPECT_EQ(missing.countryCodes, QStringList{QString()});
+}
+
+TEST(CountryList, OversizedFileGivesTheFirstEntryOnly)
+{
+    TempFolder folder;
+    QByteArray huge("Sweden,46\r\n");
+    huge += QByteArray(kMaxDataFileBytes, ' ');
+    folder.write(QStringLiteral("country.dat"), huge);
+    EXPECT_EQ(loadCountryList(folder.file(QStringLiteral("country.dat"))).names,
+              QStringList{QStringLiteral("Choose country...")});
 }
 
 struct RecipientCase

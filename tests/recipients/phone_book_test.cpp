@@ -1,3 +1,4 @@
+#include "base/text_file.h"
 #include "recipients/phone_book.h"
 #include "support/window_fixture.h"
 
@@ -105,6 +106,49 @@ TEST_F(PhoneBookWindow, CloseWritesTheBookBackInOrderWithEmptyLines)
     window->close();
     EXPECT_EQ(folder.read(QStringLiteral("phone.dat")),
               QByteArray("\xc3\x85sa | 46 8 1234567\r\n\r\nBo\r\nCy | 44 20 7946000\r\n"));
+}
+
+// A Windows-1252 book whose only non-ASCII byte is its last one keeps it
+// when the close writes the book back.
+TEST_F(PhoneBookWindow, WindowsCodePageBookKeepsItsLastCharacter)
+{
+    folder.write(QStringLiteral("phone.dat"), "Bo | 46 8 1234567\r\nAndr\xe9");
+    open(&transfer);
+    EXPECT_EQ(items(0), QStringList({QStringLiteral("Bo | 46 8 1234567"), QString::fromUtf8("Andr\u00e9")}));
+    window->close();
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray("Bo | 46 8 1234567\r\nAndr\xc3\xa9\r\n"));
+}
+
+// A book far larger than any real one is not read, and the close does not
+// replace it with the empty book.
+TEST_F(PhoneBookWindow, OversizedBookIsNotReadAndNotOverwritten)
+{
+    QByteArray huge("Anna | 46 8 1234567\r\n");
+    huge += QByteArray(kMaxDataFileBytes, 'x');
+    folder.write(QStringLiteral("phone.dat"), huge);
+    open(&transfer);
+    EXPECT_EQ(box(0)->count(), 0);
+    window->close();
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), huge);
+}
+
+TEST(PhoneBookFile, AnUnreadFileIsKeptButOthersAreWritten)
+{
+    TempFolder folder;
+    const QByteArray huge(kMaxDataFileBytes + 1, 'x');
+    folder.write(QStringLiteral("phone.dat"), huge);
+    PhoneBook book;
+    book.load(folder.file(QStringLiteral("phone.dat")));
+    book.append(QStringLiteral("Cy | 44 20 7946000"));
+    EXPECT_FALSE(book.save(folder.file(QStringLiteral("phone.dat"))));
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), huge);
+    ASSERT_TRUE(book.save(folder.file(QStringLiteral("other.dat"))));
+    EXPECT_EQ(folder.read(QStringLiteral("other.dat")), QByteArray("Cy | 44 20 7946000\r\n"));
+
+    // Once the file is read, the book may replace it again.
+    folder.write(QStringLiteral("phone.dat"), "Bo\r\n");
+    book.load(folder.file(QStringLiteral("phone.dat")));
+    EXPECT_TRUE(book.save(folder.file(QStringLiteral("phone.dat"))));
 }
 
 TEST(PhoneBookProcess, SigtermWritesThePhoneBook)

@@ -52,6 +52,18 @@ TEST(EncodeRingtoneCliTest, PrintsTheMessageFieldOrTheRefusal)
     }
 }
 
+// Standard input is read no further than a ringtone file may hold: 16 MB
+// of commas is refused at once instead of being converted whole.
+TEST(EncodeRingtoneCliTest, InputPastTheFileLimitIsRefused)
+{
+    const QByteArray commas = "x:d=4,o=5,b=63:" + QByteArray(16 * 1024 * 1024, ',');
+    const test::RunResult r =
+        test::runProgram(QStringLiteral(PELMORA_CLI_PATH), {"encode", "ringtone", "-"}, commas);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err, QByteArray("This file is too large to be a ringtone (more than 64 KB).\n"));
+}
+
 TEST(EncodeRingtoneCliTest, UnreadableFileIsRefused)
 {
     const test::RunResult r = test::runProgram(QStringLiteral(PELMORA_CLI_PATH),

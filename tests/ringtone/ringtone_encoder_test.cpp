@@ -1,6 +1,8 @@
 #include "ringtone/ringtone_encoder.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,63 @@ TEST(RingtoneEncoderTest, PayloadOf266DigitsIsAcceptedAnd268Refused)
     EXPECT_EQ(convert(tuneOfNotes(300)).refusal, RingtoneRefusal::TooLong);
 }
 
+// A text past the length limit is refused before it is split into notes,
+// even when what it would encode to is short (blanks are dropped).
+TEST(RingtoneEncoderTest, TextPastTheLengthLimitIsRefusedWhole)
+{
+    const QString tune = QStringLiteral("abc:d=4,o=5,b=63:c");
+    QString padded = tune + QString(kMaxRingtoneTextLength - tune.size(), u' ');
+    RingtoneConversion conversion;
+    ASSERT_TRUE(conversion.convertChecked(padded).ok);
+    EXPECT_EQ(conversion.hex(), QStringLiteral("024A3A4D85898C04000710922800"));
+
+    padded += u' ';
+    const RingtoneResult result = conversion.convertChecked(padded);
+    EXPECT_EQ(result.refusal, RingtoneRefusal::TooLong);
+    EXPECT_TRUE(conversion.hex().isEmpty());
+    EXPECT_FALSE(conversion.isReady());
+}
+
+// Commas up to the limit: tens of thousands of pauses, refused once the
+// notes pass what one message carries.
+TEST(RingtoneEncoderTest, TextOfCommasUpToTheLimitIsRefusedAsTooLong)
+{
+    const QString prefix = QStringLiteral("x:d=4,o=5,b=63:");
+    const QString text = prefix + QString(kMaxRingtoneTextLength - prefix.size(), u',');
+    RingtoneConversion conversion;
+    EXPECT_EQ(conversion.convertChecked(text).refusal, RingtoneRefusal::TooLong);
+    EXPECT_FALSE(conversion.isReady());
+}
+
+// What a ringtone file may hold: up to the limit it is read whole, one byte
+// more and nothing is read into the box.
+TEST(RingtoneEncoderTest, RingtoneFileIsReadUpToItsLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tone.txt"));
+    const auto writeFile = [&](const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QByteArray bytes("Andr\xe9:d=4,o=5,b=63:c");
+    bytes += QByteArray(kMaxRingtoneFileBytes - bytes.size(), ' ');
+    writeFile(bytes);
+    RingtoneFile read = readRingtoneFile(path);
+    EXPECT_EQ(read.refusal, RingtoneRefusal::None);
+    EXPECT_TRUE(read.text.startsWith(QString::fromUtf8("Andr\u00e9:d=4")));
+    EXPECT_EQ(read.text.size(), kMaxRingtoneFileBytes);
+
+    writeFile(bytes + ' ');
+    read = readRingtoneFile(path);
+    EXPECT_EQ(read.refusal, RingtoneRefusal::FileTooLarge);
+    EXPECT_TRUE(read.text.isEmpty());
+
+    read = readRingtoneFile(dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_EQ(read.refusal, RingtoneRefusal::None);
+    EXPECT_TRUE(read.text.isEmpty());
+}
+
 TEST(RingtoneEncoderTest, EmptyTextChangesNothing)
 {
     RingtoneConversion conversion;
@@ -356,6 +415,7 @@ TEST(RingtoneEncoderTest, RefusalMessages)
         {RingtoneRefusal::NoRingtone, "No ringtone!", "Ringtone?"},
         {RingtoneRefusal::NotRtttl, "This is not a RTTTL ringtone!", "Ringtone?"},
         {RingtoneRefusal::TooLong, "Ringtone is too long to send.\r\nDelete from the end until it fits.", "Ringtone"},
+        {RingtoneRefusal::FileTooLarge, "This file is too large to be a ringtone (more than 64 KB).", "Ringtone"},
         {RingtoneRefusal::None, "", ""},
     };
     for (const Case &c : cases) {
