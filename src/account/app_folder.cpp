@@ -19,12 +19,27 @@ QStringList shippedDataFiles()
             QStringLiteral("pelmora.html")};
 }
 
+QStringList requiredDataFiles()
+{
+    return {QStringLiteral("op.dat"), QStringLiteral("country.dat")};
+}
+
 namespace {
 
 bool isWritableFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
+}
+
+bool holdsRequiredDataFiles(const QString &folder)
+{
+    const QString prefix = withTrailingSeparator(folder);
+    for (const QString &name : requiredDataFiles()) {
+        if (!QFileInfo(prefix + name).isFile())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -34,7 +49,7 @@ AppFolderChoice chooseAppFolder(const QString &folderOption, const QString &exec
 {
     if (!folderOption.isEmpty())
         return {withTrailingSeparator(folderOption), false};
-    if (isWritableFolder(executableFolder))
+    if (isWritableFolder(executableFolder) && holdsRequiredDataFiles(executableFolder))
         return {withTrailingSeparator(executableFolder), false};
 
     AppFolderChoice choice{withTrailingSeparator(perUserFolder), false};

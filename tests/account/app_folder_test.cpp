@@ -17,15 +17,37 @@ TEST(appFolder, TrailingSeparatorOnlyWhenMissing)
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/pelmora/")), QStringLiteral("/opt/pelmora/"));
 }
 
-TEST(appFolder, FolderOptionWinsThenWritableExecutableFolder)
+TEST(appFolder, FolderOptionWinsThenWritableExecutableFolderWithTheData)
 {
     TempFolder exe;
     TempFolder user;
+    exe.write(QStringLiteral("op.dat"), "\"Telia, Sweden\",24001\r\n");
+    exe.write(QStringLiteral("country.dat"), "Sweden,46\r\n");
     EXPECT_EQ(chooseAppFolder(QStringLiteral("/somewhere"), exe.path(), user.path(), exe.path()).folder,
               QStringLiteral("/somewhere/"));
     const AppFolderChoice choice = chooseAppFolder(QString(), exe.path().chopped(1), user.path(), exe.path());
     EXPECT_EQ(choice.folder, exe.path());
     EXPECT_FALSE(choice.seeded);
+}
+
+// root running /usr/bin/pelmora, or a group-writable /usr/local/bin: the
+// folder can be written but holds no data, so it is not the data folder.
+TEST(appFolder, WritableExecutableFolderWithoutTheDataIsPassedOver)
+{
+    TempFolder exe;
+    TempFolder shipped;
+    TempFolder home;
+    shipped.write(QStringLiteral("op.dat"), "\"Telia, Sweden\",24001\r\n");
+    shipped.write(QStringLiteral("country.dat"), "Sweden,46\r\n");
+    exe.write(QStringLiteral("op.dat"), "only one of the two\r\n");
+    const QString perUser = home.path() + QStringLiteral("pelmora");
+
+    const AppFolderChoice choice = chooseAppFolder(QString(), exe.path(), perUser, shipped.path());
+    EXPECT_EQ(choice.folder, perUser + u'/');
+    EXPECT_TRUE(choice.seeded);
+    EXPECT_TRUE(QFile::exists(perUser + QStringLiteral("/country.dat")));
+    EXPECT_FALSE(exe.exists(QStringLiteral("phone.dat")));
+    EXPECT_FALSE(exe.exists(QStringLiteral("country.dat")));
 }
 
 TEST(appFolder, ReadOnlyExecutableFolderSeedsThePerUserFolderOnce)
