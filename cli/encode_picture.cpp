@@ -83,7 +83,12 @@ std::optional<PictureLoad> loadOrRefuse(const QString &path, QTextStream &err, i
         status = refuse(err, picturetext::kUnknownFormatText);
         return std::nullopt;
     case PictureLoadStatus::Unreadable:
+    case PictureLoadStatus::Cancelled:
         status = refuse(err, picturetext::kUnreadableText);
+        return std::nullopt;
+    case PictureLoadStatus::TooLarge:
+        err << pictureTooLargeText(load.neededBytes) << '\n';
+        status = kExitRefused;
         return std::nullopt;
     }
     return std::nullopt;

@@ -1,9 +1,12 @@
 #include "picture/image_import.h"
 
+#include "picture/bmp_reader.h"
+#include "picture/gif_reader.h"
+#include "picture/jpeg_header.h"
 #include "picture/picture_buffer.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <algorithm>
@@ -12,30 +15,156 @@ namespace pelmora {
 
 namespace {
 
-// Content decides the decoder, but only the three picture formats the tab
-// offers are decoded; anything else in such a file is unreadable.
-bool isAcceptedFormat(const QByteArray &format)
+// Below this many pixels (or bytes of a run-length stream) an import takes
+// a few milliseconds at most, whatever the format.
+constexpr qint64 kQuickWork = qint64(1) << 20;
+// How far into a file a quick look reads for the image's header.
+constexpr qint64 kQuickLookLimit = qint64(4) << 20;
+
+struct OpenedImage
 {
-    return format == "gif" || format == "jpeg" || format == "jpg" || format == "bmp" || format == "dib";
+    ImageProbe probe;
+    BmpHeader bmp;
+    GifHeader gif;
+    JpegFrame jpeg;
+};
+
+// The format by the file's first bytes, as Qt's readers recognise them.
+std::optional<ImageFormat> formatOf(QIODevice &file)
+{
+    char magic[6] = {};
+    const qint64 got = file.peek(magic, sizeof magic);
+    if (got == 6 && (std::equal(magic, magic + 6, "GIF87a") || std::equal(magic, magic + 6, "GIF89a")))
+        return ImageFormat::Gif;
+    if (got >= 2 && uchar(magic[0]) == 0xFF && uchar(magic[1]) == 0xD8)
+        return ImageFormat::Jpeg;
+    if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
+        return ImageFormat::Bmp;
+    return std::nullopt;
 }
 
-void prepareReader(QImageReader &reader)
+int cornerRowsFor(QSize size)
 {
-    // Static in Qt; set here so every decode is bounded whatever the default.
-    QImageReader::setAllocationLimit(kImageAllocationLimitMb);
-    reader.setDecideFormatFromContent(true);
+    return pictureHeightClass(size.height());
+}
+
+HeaderStatus probeFile(QFile &file, qint64 scanLimit, OpenedImage &opened)
+{
+    const std::optional<ImageFormat> format = formatOf(file);
+    if (!format)
+        return HeaderStatus::Invalid;
+    ImageProbe &probe = opened.probe;
+    probe.format = *format;
+    switch (*format) {
+    case ImageFormat::Gif: {
+        const HeaderStatus status = readGifHeader(file, opened.gif, scanLimit);
+        if (status != HeaderStatus::Read)
+            return status;
+        probe.size = opened.gif.size;
+        probe.readsInPart = opened.gif.readsInPart();
+        probe.work = qint64(opened.gif.frame.width()) * opened.gif.rowsToDecode(cornerRowsFor(probe.size));
+        return HeaderStatus::Read;
+    }
+    case ImageFormat::Jpeg: {
+        const HeaderStatus status = readJpegFrame(file, opened.jpeg, scanLimit);
+        if (status != HeaderStatus::Read)
+            return status;
+        probe.size = opened.jpeg.size;
+        probe.readsInPart = opened.jpeg.readsInPart();
+        if (probe.readsInPart) {
+            // Whole rows of 8 x 8 blocks (16 with subsampling) down to the corner's last row.
+            probe.work = qint64(probe.size.width()) * (cornerRowsFor(probe.size) + 16);
+        } else {
+            probe.wholeDecodeBytes = opened.jpeg.wholeImageBytes;
+            probe.work = std::max(qint64(probe.size.width()) * probe.size.height(), file.size());
+        }
+        return HeaderStatus::Read;
+    }
+    case ImageFormat::Bmp: {
+        const std::optional<BmpHeader> header = readBmpHeader(file);
+        // A height past what a QSize holds is no picture anyone can have drawn.
+        if (!header || header->height > std::numeric_limits<int>::max())
+            return HeaderStatus::Invalid;
+        opened.bmp = *header;
+        probe.size = QSize(int(header->width), int(header->height));
+        probe.readsInPart = header->readsInPart();
+        const QSize corner = cornerSize(probe.size, cornerRowsFor(probe.size));
+        probe.work = probe.readsInPart ? qint64(corner.width()) * corner.height()
+                                       : std::max<qint64>(0, file.size() - header->dataOffset);
+        return HeaderStatus::Read;
+    }
+    }
+    return HeaderStatus::Invalid;
+}
+
+std::optional<OpenedImage> openImage(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    OpenedImage opened;
+    if (probeFile(file, -1, opened) != HeaderStatus::Read)
+        return std::nullopt;
+    return opened;
+}
+
+// Qt's JPEG reader decodes only the rows down to the clip rectangle's last
+// one; a progressive file is decoded whole first, within the limit checked
+// before.
+std::optional<QImage> readJpegCorner(QFile &file, const OpenedImage &opened, int rows)
+{
+    if (!opened.probe.readsInPart && countJpegScans(file, kMaxJpegScans) > kMaxJpegScans)
+        return std::nullopt;
+    if (!file.seek(0))
+        return std::nullopt;
+    QImageReader reader(&file, "jpeg");
     // The stored orientation, not a rotated one: pixels come as they are drawn.
     reader.setAutoTransform(false);
+    reader.setClipRect(QRect(QPoint(0, 0), cornerSize(opened.probe.size, rows)));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
 }
 
-std::optional<QSize> naturalSize(QImageReader &reader)
+ImageImportResult convertOpened(QFile &file, const OpenedImage &opened, int rows, const CancelFlag *cancel)
 {
-    if (!isAcceptedFormat(reader.format()))
-        return std::nullopt;
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return std::nullopt;
-    return size;
+    ImageImportResult result;
+    const ImageProbe &probe = opened.probe;
+    if (!probe.readsInPart && probe.wholeDecodeBytes > kImageAllocationLimitBytes) {
+        result.status = ImageImportStatus::TooLarge;
+        result.neededBytes = probe.wholeDecodeBytes;
+        return result;
+    }
+    std::optional<QImage> corner;
+    switch (probe.format) {
+    case ImageFormat::Gif:
+        corner = readGifCorner(file, opened.gif, rows, cancel);
+        break;
+    case ImageFormat::Jpeg:
+        corner = readJpegCorner(file, opened, rows);
+        break;
+    case ImageFormat::Bmp:
+        corner = readBmpCorner(file, opened.bmp, rows, cancel);
+        break;
+    }
+    if (isCancelled(cancel)) {
+        result.status = ImageImportStatus::Cancelled;
+        return result;
+    }
+    if (!corner)
+        return result;
+    result.status = ImageImportStatus::Imported;
+    result.image.bits = pictureBitsFromImage(*corner, rows);
+    result.image.height = rows;
+    return result;
+}
+
+// Qt's own bound on the images its readers allocate; ours lie far below it.
+// Written only when it differs, so imports on other threads only read it.
+void boundQtImageAllocation()
+{
+    if (QImageReader::allocationLimit() != kImageAllocationLimitMb)
+        QImageReader::setAllocationLimit(kImageAllocationLimitMb);
 }
 
 } // namespace
@@ -71,46 +200,73 @@ QString pictureBitsFromImage(const QImage &image, int pictureHeight)
     return bits;
 }
 
+std::optional<ImageProbe> probeImage(const QString &path)
+{
+    QFile file(path);
+    const std::optional<OpenedImage> opened = openImage(file);
+    if (!opened)
+        return std::nullopt;
+    return opened->probe;
+}
+
+bool isSlowImageImport(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    OpenedImage opened;
+    switch (probeFile(file, kQuickLookLimit, opened)) {
+    case HeaderStatus::Invalid:
+        return false;
+    case HeaderStatus::FarIntoFile:
+        return true;
+    case HeaderStatus::Read:
+        break;
+    }
+    const ImageProbe &probe = opened.probe;
+    // A file refused for its size is refused at once.
+    if (probe.readsInPart || probe.wholeDecodeBytes > kImageAllocationLimitBytes)
+        return false;
+    return probe.work > kQuickWork;
+}
+
 std::optional<int> readImageHeight(const QString &path)
 {
-    QImageReader reader(path);
-    prepareReader(reader);
-    const std::optional<QSize> size = naturalSize(reader);
-    if (!size)
+    const std::optional<ImageProbe> probe = probeImage(path);
+    if (!probe)
         return std::nullopt;
-    return size->height();
+    return probe->size.height();
 }
 
 std::optional<QString> convertImage(const QString &path, int pictureHeight)
 {
-    QImageReader reader(path);
-    prepareReader(reader);
-    const std::optional<QSize> size = naturalSize(reader);
-    if (!size)
+    boundQtImageAllocation();
+    QFile file(path);
+    const std::optional<OpenedImage> opened = openImage(file);
+    if (!opened)
         return std::nullopt;
-    const QRect needed(0, 0, std::min(size->width(), kPictureWidth), std::min(size->height(), pictureHeight));
-    // JPEG decodes just the region; GIF and BMP decode whole and are cut after.
-    const bool clips = reader.supportsOption(QImageIOHandler::ClipRect);
-    if (clips)
-        reader.setClipRect(needed);
-    QImage image = reader.read();
-    if (image.isNull())
+    const ImageImportResult result = convertOpened(file, *opened, pictureHeight, nullptr);
+    if (!result.imported())
         return std::nullopt;
-    if (!clips)
-        image = image.copy(needed);
-    return pictureBitsFromImage(image, pictureHeight);
+    return result.image.bits;
+}
+
+ImageImportResult importImageFile(const QString &path, const CancelFlag *cancel)
+{
+    boundQtImageAllocation();
+    QFile file(path);
+    const std::optional<OpenedImage> opened = openImage(file);
+    if (!opened)
+        return {};
+    return convertOpened(file, *opened, cornerRowsFor(opened->probe.size), cancel);
 }
 
 std::optional<ImageImport> importImage(const QString &path)
 {
-    const std::optional<int> imageHeight = readImageHeight(path);
-    if (!imageHeight)
+    ImageImportResult result = importImageFile(path);
+    if (!result.imported())
         return std::nullopt;
-    const int height = pictureHeightClass(*imageHeight);
-    std::optional<QString> bits = convertImage(path, height);
-    if (!bits)
-        return std::nullopt;
-    return ImageImport{*bits, height};
+    return result.image;
 }
 
 } // namespace pelmora

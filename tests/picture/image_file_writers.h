@@ -1,0 +1,334 @@
+#pragma once
+
+// Small BMP and GIF writers for tests: they make the header variants and
+// encodings that Qt's writer never produces (top-down rows, bit fields,
+// run-length encoding, interlaced or offset GIF frames), so the readers can
+// be checked against Qt's own decoder on the same bytes.
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QRgb>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace pelmora::test {
+
+inline void putLe16(QByteArray &out, quint32 value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+inline void putLe32(QByteArray &out, quint32 value)
+{
+    putLe16(out, value & 0xFFFF);
+    putLe16(out, value >> 16);
+}
+
+struct BmpSpec
+{
+    int width = 1;
+    int height = 1;
+    bool topDown = false;
+    int bitsPerPixel = 24;
+    int compression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    int infoSize = 40;   // 12, 40, 108 or 124
+    QList<QRgb> palette; // written as given; biClrUsed is its size
+    quint32 masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha (bit fields and v4+ headers)
+    // The stored value of pixel (x, y), y from the top: a palette index or
+    // the raw 16/24/32-bit value.
+    std::function<quint32(int, int)> pixel;
+};
+
+// One stored row in run-length form: runs of equal indices, then end of line.
+inline QByteArray runLengthRow(const BmpSpec &spec, int y)
+{
+    QByteArray out;
+    const bool four = spec.compression == 2;
+    int x = 0;
+    while (x < spec.width) {
+        const quint32 first = spec.pixel(x, y);
+        const quint32 second = four && x + 1 < spec.width ? spec.pixel(x + 1, y) : first;
+        int run = 1;
+        // RLE4 runs alternate two indices; RLE8 runs repeat one.
+        while (x + run < spec.width && run < 255 && spec.pixel(x + run, y) == (run % 2 == 0 || !four ? first : second))
+            ++run;
+        out.append(char(run));
+        out.append(char(four ? (first << 4) | (second & 0x0F) : first));
+        x += run;
+    }
+    out.append('\0');
+    out.append('\0');
+    return out;
+}
+
+inline QByteArray bmpFile(const BmpSpec &spec)
+{
+    QByteArray info;
+    if (spec.infoSize == 12) {
+        putLe32(info, 12);
+        putLe16(info, quint32(spec.width));
+        putLe16(info, quint32(spec.topDown ? -spec.height : spec.height) & 0xFFFF);
+        putLe16(info, 1);
+        putLe16(info, quint32(spec.bitsPerPixel));
+    } else {
+        putLe32(info, quint32(spec.infoSize));
+        putLe32(info, quint32(spec.width));
+        putLe32(info, quint32(spec.topDown ? -spec.height : spec.height));
+        putLe16(info, 1);
+        putLe16(info, quint32(spec.bitsPerPixel));
+        putLe32(info, quint32(spec.compression));
+        putLe32(info, 0);
+        putLe32(info, 2835);
+        putLe32(info, 2835);
+        putLe32(info, quint32(spec.palette.size()));
+        putLe32(info, 0);
+        if (spec.infoSize >= 108) {
+            for (quint32 mask : spec.masks)
+                putLe32(info, mask);
+            info.append(QByteArray(spec.infoSize - 56, '\0'));
+        }
+    }
+    QByteArray extra;
+    if (spec.compression == 3 && spec.infoSize < 108) {
+        for (int i = 0; i < 3; ++i)
+            putLe32(extra, spec.masks[i]);
+    }
+    for (QRgb colour : spec.palette) {
+        extra.append(char(qBlue(colour)));
+        extra.append(char(qGreen(colour)));
+        extra.append(char(qRed(colour)));
+        if (spec.infoSize != 12)
+            extra.append('\0');
+    }
+
+    QByteArray pixels;
+    for (int stored = 0; stored < spec.height; ++stored) {
+        const int y = spec.topDown ? stored : spec.height - 1 - stored;
+        if (spec.compression == 1 || spec.compression == 2) {
+            pixels += runLengthRow(spec, y);
+            continue;
+        }
+        QByteArray row;
+        quint32 bits = 0;
+        int bitCount = 0;
+        for (int x = 0; x < spec.width; ++x) {
+            const quint32 value = spec.pixel(x, y);
+            if (spec.bitsPerPixel < 8) {
+                bits = (bits << spec.bitsPerPixel) | value;
+                bitCount += spec.bitsPerPixel;
+                if (bitCount == 8) {
+                    row.append(char(bits));
+                    bits = 0;
+                    bitCount = 0;
+                }
+            } else {
+                for (int b = 0; b < spec.bitsPerPixel / 8; ++b)
+                    row.append(char((value >> (8 * b)) & 0xFF));
+            }
+        }
+        if (bitCount > 0)
+            row.append(char(bits << (8 - bitCount)));
+        while (row.size() % 4 != 0)
+            row.append('\0');
+        pixels += row;
+    }
+    if (spec.compression == 1 || spec.compression == 2) {
+        pixels.append('\0');
+        pixels.append('\1');
+    }
+
+    const quint32 offset = quint32(14 + info.size() + extra.size());
+    QByteArray file("BM");
+    putLe32(file, offset + quint32(pixels.size()));
+    putLe32(file, 0);
+    putLe32(file, offset);
+    return file + info + extra + pixels;
+}
+
+struct GifSpec
+{
+    int screenWidth = 1;
+    int screenHeight = 1;
+    QRect frame;                         // the first image; empty: the whole screen
+    bool interlaced = false;
+    std::optional<QList<QRgb>> globalColours;
+    std::optional<QList<QRgb>> localColours;
+    int backgroundIndex = 0;
+    int transparentIndex = -1;
+    int minimumCodeSize = 8;
+    // Stop the pixel data (end-of-information code) after this many pixels.
+    std::optional<qint64> pixelsWritten;
+    // Index of frame pixel (x, y), y from the frame's top.
+    std::function<int(int, int)> pixel;
+};
+
+// LZW as GIF uses it (variable-width codes, least significant bit first).
+class GifLzwEncoder
+{
+public:
+    explicit GifLzwEncoder(int minimumCodeSize)
+        : m_minimum(minimumCodeSize)
+        , m_clear(1 << minimumCodeSize)
+    {
+        reset();
+        writeCode(m_clear);
+    }
+
+    void add(int index)
+    {
+        if (m_prefix < 0) {
+            m_prefix = index;
+            return;
+        }
+        const auto found = m_table.find({m_prefix, index});
+        if (found != m_table.end()) {
+            m_prefix = found->second;
+            return;
+        }
+        writeCode(m_prefix);
+        m_addedSinceClear = true;
+        m_table[{m_prefix, index}] = m_next++;
+        if (m_next > (1 << m_width) && m_width < 12)
+            ++m_width;
+        m_prefix = index;
+        if (m_next == 4096) {
+            writeCode(m_clear);
+            reset();
+            m_prefix = index;
+        }
+    }
+
+    QByteArray finish()
+    {
+        if (m_prefix >= 0) {
+            writeCode(m_prefix);
+            // The decoder adds an entry for this code too, and may widen.
+            if (m_addedSinceClear && m_next < 4096 && m_next + 1 > (1 << m_width) && m_width < 12)
+                ++m_width;
+        }
+        writeCode(m_clear + 1);
+        if (m_bitCount > 0)
+            m_bytes.append(char(m_bits & 0xFF));
+        return m_bytes;
+    }
+
+private:
+    void reset()
+    {
+        m_table.clear();
+        m_width = m_minimum + 1;
+        m_next = m_clear + 2;
+        m_addedSinceClear = false;
+    }
+
+    void writeCode(int code)
+    {
+        m_bits |= quint32(code) << m_bitCount;
+        m_bitCount += m_width;
+        while (m_bitCount >= 8) {
+            m_bytes.append(char(m_bits & 0xFF));
+            m_bits >>= 8;
+            m_bitCount -= 8;
+        }
+    }
+
+    int m_minimum;
+    int m_clear;
+    int m_width = 0;
+    int m_next = 0;
+    int m_prefix = -1;
+    bool m_addedSinceClear = false;
+    std::map<std::pair<int, int>, int> m_table;
+    QByteArray m_bytes;
+    quint32 m_bits = 0;
+    int m_bitCount = 0;
+};
+
+inline int colourTableBits(qsizetype size)
+{
+    int bits = 0;
+    while ((2 << bits) < size)
+        ++bits;
+    return bits;
+}
+
+inline void putColourTable(QByteArray &out, const QList<QRgb> &colours)
+{
+    const int entries = 2 << colourTableBits(colours.size());
+    for (int i = 0; i < entries; ++i) {
+        const QRgb c = i < colours.size() ? colours.at(i) : qRgb(0, 0, 0);
+        out.append(char(qRed(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qBlue(c)));
+    }
+}
+
+// Rows of a frame in the order an interlaced file stores them.
+inline QList<int> storedRows(int height, bool interlaced)
+{
+    QList<int> rows;
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            rows << y;
+        return rows;
+    }
+    for (const auto &[start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+        for (int y = start; y < height; y += step)
+            rows << y;
+    }
+    return rows;
+}
+
+inline QByteArray gifFile(const GifSpec &spec)
+{
+    const QRect frame = spec.frame.isEmpty() ? QRect(0, 0, spec.screenWidth, spec.screenHeight) : spec.frame;
+    QByteArray out("GIF89a");
+    putLe16(out, quint32(spec.screenWidth));
+    putLe16(out, quint32(spec.screenHeight));
+    out.append(char(spec.globalColours ? 0x80 | colourTableBits(spec.globalColours->size()) : 0));
+    out.append(char(spec.backgroundIndex));
+    out.append('\0');
+    if (spec.globalColours)
+        putColourTable(out, *spec.globalColours);
+    if (spec.transparentIndex >= 0) {
+        out.append("\x21\xF9\x04\x01\x00\x00", 6);
+        out.append(char(spec.transparentIndex));
+        out.append('\0');
+    }
+    out.append(',');
+    putLe16(out, quint32(frame.left()));
+    putLe16(out, quint32(frame.top()));
+    putLe16(out, quint32(frame.width()));
+    putLe16(out, quint32(frame.height()));
+    out.append(char((spec.localColours ? 0x80 | colourTableBits(spec.localColours->size()) : 0)
+                    | (spec.interlaced ? 0x40 : 0)));
+    if (spec.localColours)
+        putColourTable(out, *spec.localColours);
+    out.append(char(spec.minimumCodeSize));
+
+    GifLzwEncoder encoder(spec.minimumCodeSize);
+    qint64 written = 0;
+    for (int y : storedRows(frame.height(), spec.interlaced)) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (spec.pixelsWritten && written == *spec.pixelsWritten)
+                break;
+            encoder.add(spec.pixel(x, y));
+            ++written;
+        }
+    }
+    const QByteArray data = encoder.finish();
+    for (qsizetype i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        out.append(char(block.size()));
+        out += block;
+    }
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
+} // namespace pelmora::test

@@ -1,0 +1,524 @@
+// The corner readers of BMP and GIF files against Qt's own decoders on the
+// same bytes, the partial reads of huge pictures, and the JPEG header checks.
+
+#include "image_file_writers.h"
+#include "picture/bmp_reader.h"
+#include "picture/gif_reader.h"
+#include "picture/image_import.h"
+#include "picture/jpeg_header.h"
+#include "picture/picture_buffer.h"
+#include "picture/picture_file.h"
+#include "picture_test_util.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+// The top-left 72 x rows pixels of Qt's decode of the whole file.
+QImage qtCorner(const QByteArray &bytes, const char *format, int rows)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    const QImage whole = reader.read();
+    if (whole.isNull())
+        return {};
+    return whole.copy(0, 0, std::min(whole.width(), kPictureWidth), std::min(whole.height(), rows))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The first pixel where two corners differ, for the failure message.
+std::string firstDifference(const QImage &ours, const QImage &qt)
+{
+    if (ours.size() != qt.size())
+        return "sizes differ";
+    for (int y = 0; y < qt.height(); ++y) {
+        for (int x = 0; x < qt.width(); ++x) {
+            if (ours.pixel(x, y) != qt.pixel(x, y)) {
+                return "at (" + std::to_string(x) + ", " + std::to_string(y) + "): ours "
+                    + QString::number(ours.pixel(x, y), 16).toStdString() + ", Qt "
+                    + QString::number(qt.pixel(x, y), 16).toStdString();
+            }
+        }
+    }
+    return {};
+}
+
+std::string rowName(const char *name)
+{
+    std::string s = name;
+    for (char &c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return s;
+}
+
+QList<QRgb> greys(int count)
+{
+    QList<QRgb> palette;
+    for (int i = 0; i < count; ++i) {
+        const int v = count == 1 ? 0 : i * 255 / (count - 1);
+        palette << qRgb(v, (v * 7) & 0xFF, 255 - v);
+    }
+    return palette;
+}
+
+struct BmpCase
+{
+    const char *name;
+    BmpSpec spec;
+};
+
+BmpSpec bmp(int width, int height, int bits, bool topDown, std::function<quint32(int, int)> pixel)
+{
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitsPerPixel = bits;
+    spec.topDown = topDown;
+    spec.pixel = std::move(pixel);
+    if (bits <= 8)
+        spec.palette = greys(1 << bits);
+    return spec;
+}
+
+BmpSpec with(BmpSpec spec, const std::function<void(BmpSpec &)> &change)
+{
+    change(spec);
+    return spec;
+}
+
+const auto checker = [](int levels) {
+    return [levels](int x, int y) { return quint32((x / 3 + y) % levels); };
+};
+const auto colours24 = [](int x, int y) { return quint32((x * 37 + y * 11) & 0xFF) << 16 | quint32(y * 9 & 0xFF) << 8 | quint32(x * 5 & 0xFF); };
+const auto colours32 = [](int x, int y) { return quint32((x + y) * 17 & 0xFF) << 24 | colours24(x, y); };
+const auto colours16 = [](int x, int y) { return quint32((x * 331 + y * 97) & 0xFFFF); };
+
+void PrintTo(const BmpCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class BmpCornerTest : public ::testing::TestWithParam<BmpCase>
+{
+};
+
+TEST_P(BmpCornerTest, GivesQtsPixels)
+{
+    const BmpSpec &spec = GetParam().spec;
+    const QByteArray bytes = bmpFile(spec);
+    const QImage expected = qtCorner(bytes, "bmp", kLargePictureHeight);
+    ASSERT_FALSE(expected.isNull()) << "Qt reads the file";
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<BmpHeader> header = readBmpHeader(buffer);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, spec.width);
+    EXPECT_EQ(header->height, spec.height);
+    EXPECT_EQ(header->topDown, spec.topDown);
+    const std::optional<QImage> corner = readBmpCorner(buffer, *header, kLargePictureHeight);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(firstDifference(*corner, expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BmpCornerTest, ::testing::Values(
+    BmpCase{"1 bit bottom-up", bmp(100, 40, 1, false, checker(2))},
+    BmpCase{"1 bit top-down", bmp(100, 40, 1, true, checker(2))},
+    BmpCase{"1 bit white first", with(bmp(30, 9, 1, false, checker(2)), [](BmpSpec &s) {
+                s.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
+            })},
+    BmpCase{"1 bit one colour", with(bmp(30, 9, 1, false, checker(2)), [](BmpSpec &s) { s.palette = {qRgb(9, 9, 9)}; })},
+    BmpCase{"4 bit bottom-up odd width", bmp(75, 31, 4, false, checker(16))},
+    BmpCase{"4 bit top-down", bmp(40, 20, 4, true, checker(16))},
+    BmpCase{"8 bit bottom-up", bmp(101, 29, 8, false, checker(256))},
+    BmpCase{"8 bit top-down", bmp(101, 29, 8, true, checker(256))},
+    BmpCase{"8 bit short colour table", with(bmp(50, 10, 8, false, checker(7)), [](BmpSpec &s) { s.palette = greys(3); })},
+    BmpCase{"16 bit five five five", bmp(90, 30, 16, false, colours16)},
+    BmpCase{"16 bit fields five six five", with(bmp(90, 30, 16, true, colours16), [](BmpSpec &s) {
+                s.compression = 3;
+                s.masks[0] = 0xF800;
+                s.masks[1] = 0x07E0;
+                s.masks[2] = 0x001F;
+            })},
+    BmpCase{"24 bit bottom-up", bmp(100, 40, 24, false, colours24)},
+    BmpCase{"24 bit top-down", bmp(100, 40, 24, true, colours24)},
+    BmpCase{"24 bit narrow and short", bmp(7, 3, 24, false, colours24)},
+    BmpCase{"32 bit", bmp(80, 30, 32, false, colours32)},
+    BmpCase{"32 bit fields with alpha", with(bmp(80, 30, 32, true, colours32), [](BmpSpec &s) {
+                s.compression = 3;
+                s.infoSize = 108;
+                s.masks[0] = 0x00FF0000;
+                s.masks[1] = 0x0000FF00;
+                s.masks[2] = 0x000000FF;
+                s.masks[3] = 0xFF000000;
+            })},
+    BmpCase{"32 bit fields ten bits", with(bmp(80, 30, 32, false, colours32), [](BmpSpec &s) {
+                s.compression = 3;
+                s.masks[0] = 0x3FF00000;
+                s.masks[1] = 0x000FFC00;
+                s.masks[2] = 0x000003FF;
+            })},
+    BmpCase{"32 bit version 5 header alpha", with(bmp(80, 30, 32, false, colours32), [](BmpSpec &s) {
+                s.infoSize = 124;
+                s.masks[3] = 0xFF000000;
+            })},
+    BmpCase{"old header 24 bit", with(bmp(80, 30, 24, false, colours24), [](BmpSpec &s) { s.infoSize = 12; })},
+    BmpCase{"old header 8 bit", with(bmp(80, 30, 8, false, checker(256)), [](BmpSpec &s) { s.infoSize = 12; })},
+    BmpCase{"run-length 8 bit", with(bmp(120, 40, 8, false, checker(256)), [](BmpSpec &s) { s.compression = 1; })},
+    BmpCase{"run-length 4 bit", with(bmp(121, 35, 4, false, checker(16)), [](BmpSpec &s) { s.compression = 2; })}),
+    [](const ::testing::TestParamInfo<BmpCase> &row) { return rowName(row.param.name); });
+
+TEST(BmpCorner, ATopDownFileIsThePictureAsStored)
+{
+    // top_down_72x15.bmp: rows stored top first (height -15); black along the
+    // top row and down column 2 over the first five rows.
+    const std::optional<int> height = readImageHeight(picturePath("top_down_72x15.bmp"));
+    EXPECT_EQ(height, 15);
+    const std::optional<ImageImport> import = importImage(picturePath("top_down_72x15.bmp"));
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->height, 28);
+    EXPECT_EQ(import->bits, bitsWhere(28, [](int x, int y) { return y == 0 || (x == 2 && y < 5); }));
+}
+
+TEST(BmpCorner, RowsThePictureNeedsMustBeInTheFile)
+{
+    QByteArray bytes = bmpFile(bmp(72, 20, 24, false, colours24));
+    // Bottom-up: the top row is the last one stored.
+    bytes.chop(10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(readImageHeight(path), 20);
+    EXPECT_FALSE(importImage(path));
+}
+
+// A 400-megapixel BMP: a sparse file whose only written bytes are its top
+// rows (stored last). The import reads those rows and nothing else.
+TEST(BmpCorner, AHugePictureIsReadOnlyWhereThePictureLies)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.bmp"));
+    const int width = 20000;
+    const int height = 20000;
+    const qint64 stride = width * 3;
+    BmpSpec head = bmp(1, 1, 24, false, colours24);
+    QByteArray header = bmpFile(head).left(54);
+    // Width and height of the real picture.
+    for (int i = 0; i < 4; ++i) {
+        header[18 + i] = char((width >> (8 * i)) & 0xFF);
+        header[22 + i] = char((height >> (8 * i)) & 0xFF);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    ASSERT_TRUE(file.resize(54 + stride * height));
+    const auto black = [](int x, int y) { return (x + y) % 5 == 0; };
+    for (int y = 0; y < 28; ++y) {
+        QByteArray row(72 * 3, char(0xFF));
+        for (int x = 0; x < 72; ++x) {
+            if (black(x, y))
+                row.replace(3 * x, 3, QByteArray(3, '\0'));
+        }
+        file.seek(54 + stride * (height - 1 - y));
+        file.write(row);
+    }
+    file.close();
+
+    const std::optional<ImageProbe> probe = probeImage(path);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->size, QSize(width, height));
+    EXPECT_TRUE(probe->readsInPart);
+    EXPECT_FALSE(isSlowImageImport(path));
+    const ImageImportResult result = importImageFile(path);
+    ASSERT_EQ(result.status, ImageImportStatus::Imported);
+    EXPECT_EQ(result.image.bits, bitsWhere(28, black));
+}
+
+struct GifCase
+{
+    const char *name;
+    GifSpec spec;
+};
+
+GifSpec gif(int width, int height, std::function<int(int, int)> pixel)
+{
+    GifSpec spec;
+    spec.screenWidth = width;
+    spec.screenHeight = height;
+    spec.globalColours = greys(256);
+    spec.pixel = std::move(pixel);
+    return spec;
+}
+
+GifSpec with(GifSpec spec, const std::function<void(GifSpec &)> &change)
+{
+    change(spec);
+    return spec;
+}
+
+const auto stripes = [](int x, int y) { return (x / 2 + 3 * y) % 256; };
+// Changes every pixel, so the code table fills and is cleared.
+const auto noise = [](int x, int y) { return int((quint32(x) * 2654435761u ^ quint32(y) * 40503u) >> 7) & 0xFF; };
+
+void PrintTo(const GifCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GifCornerTest : public ::testing::TestWithParam<GifCase>
+{
+};
+
+TEST_P(GifCornerTest, GivesQtsPixels)
+{
+    const GifSpec &spec = GetParam().spec;
+    const QByteArray bytes = gifFile(spec);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GifHeader header;
+    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+    QImageReader sizeReader(&buffer, "gif");
+    EXPECT_EQ(header.size, sizeReader.size());
+    const int rows = pictureHeightClass(header.size.height());
+
+    // Qt's decode may hold rows below the size it reports (a screen it does
+    // not believe); the picture ends where the size says.
+    const QImage expected = qtCorner(bytes, "gif", rows).copy(QRect(QPoint(0, 0), cornerSize(header.size, rows)));
+    ASSERT_FALSE(expected.isNull()) << "Qt reads the file";
+    const std::optional<QImage> corner = readGifCorner(buffer, header, rows);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(firstDifference(*corner, expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, GifCornerTest, ::testing::Values(
+    GifCase{"plain", gif(80, 30, stripes)},
+    GifCase{"small", gif(20, 9, stripes)},
+    GifCase{"code table cleared", gif(300, 40, noise)},
+    GifCase{"interlaced", with(gif(80, 30, stripes), [](GifSpec &s) { s.interlaced = true; })},
+    GifCase{"interlaced tall", with(gif(90, 200, noise), [](GifSpec &s) { s.interlaced = true; })},
+    GifCase{"interlaced five rows", with(gif(30, 5, stripes), [](GifSpec &s) { s.interlaced = true; })},
+    GifCase{"interlaced two rows", with(gif(30, 2, stripes), [](GifSpec &s) { s.interlaced = true; })},
+    GifCase{"four colours", with(gif(80, 30, [](int x, int y) { return (x + y) % 4; }), [](GifSpec &s) {
+                s.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)};
+                s.minimumCodeSize = 2;
+            })},
+    GifCase{"transparent", with(gif(80, 20, [](int x, int y) { return (x + y) % 5; }), [](GifSpec &s) {
+                s.transparentIndex = 2;
+            })},
+    GifCase{"frame inside the screen", with(gif(80, 30, stripes), [](GifSpec &s) {
+                s.frame = QRect(10, 4, 40, 12);
+                s.backgroundIndex = 200;
+            })},
+    GifCase{"transparent frame inside the screen", with(gif(80, 30, stripes), [](GifSpec &s) {
+                s.frame = QRect(5, 6, 30, 10);
+                s.transparentIndex = 7;
+            })},
+    GifCase{"interlaced frame inside the screen", with(gif(90, 40, stripes), [](GifSpec &s) {
+                s.frame = QRect(3, 2, 50, 33);
+                s.interlaced = true;
+            })},
+    GifCase{"local colours only", with(gif(60, 20, stripes), [](GifSpec &s) {
+                s.localColours = s.globalColours;
+                std::reverse(s.localColours->begin(), s.localColours->end());
+                s.globalColours.reset();
+            })},
+    GifCase{"no colour table", with(gif(60, 20, [](int x, int) { return x % 4; }), [](GifSpec &s) {
+                s.globalColours.reset();
+                s.minimumCodeSize = 2;
+            })},
+    GifCase{"screen ten times the image", with(gif(72, 3000, stripes), [](GifSpec &s) { s.frame = QRect(0, 0, 72, 20); })}),
+    [](const ::testing::TestParamInfo<GifCase> &row) { return rowName(row.param.name); });
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
+{
+    // 10000 x 10000 pixels whose data ends after the top 28 rows: nothing
+    // beyond them is needed, so the rest is never looked for.
+    const auto pixel = [](int x, int y) { return (x + y) % 3 == 0 ? 0 : 1; };
+    GifSpec spec = gif(10000, 10000, pixel);
+    spec.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    spec.minimumCodeSize = 2;
+    spec.pixelsWritten = qint64(10000) * 28;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "huge.gif", gifFile(spec));
+    const std::optional<ImageProbe> probe = probeImage(path);
+    ASSERT_TRUE(probe);
+    EXPECT_TRUE(probe->readsInPart);
+    EXPECT_FALSE(isSlowImageImport(path));
+    const ImageImportResult result = importImageFile(path);
+    ASSERT_EQ(result.status, ImageImportStatus::Imported);
+    EXPECT_EQ(result.image.bits, bitsWhere(28, [](int x, int y) { return (x + y) % 3 == 0; }));
+
+    // Data ending inside the 28th row leaves the picture incomplete.
+    spec.pixelsWritten = qint64(10000) * 27 + 5;
+    EXPECT_EQ(importImageFile(writeFile(dir, "cut.gif", gifFile(spec))).status, ImageImportStatus::Unreadable);
+}
+
+TEST(GifCorner, AnInterlacedPictureOfThreeRowsTakesItsRowsInPassOrder)
+{
+    // Passes: row 0 (every 8th), none (every 8th from 4), row 2 (every 4th
+    // from 2), row 1 (every 2nd from 1). Rows 0 and 2 are black, row 1 white.
+    GifSpec spec = gif(30, 3, [](int, int y) { return y == 1 ? 1 : 0; });
+    spec.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    spec.minimumCodeSize = 2;
+    spec.interlaced = true;
+    QTemporaryDir dir;
+    const std::optional<ImageImport> import = importImage(writeFile(dir, "three.gif", gifFile(spec)));
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->bits, bitsWhere(14, [](int x, int y) { return x < 30 && (y == 0 || y == 2); }));
+}
+
+TEST(GifCorner, AnInterlacedHugePictureIsSlowAndCanBeCancelled)
+{
+    GifSpec spec = gif(4000, 3000, stripes);
+    spec.interlaced = true;
+    spec.pixelsWritten = 0; // the header decides; no pixel is needed for it
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "interlaced.gif", gifFile(spec));
+    const std::optional<ImageProbe> probe = probeImage(path);
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->readsInPart);
+    EXPECT_EQ(probe->wholeDecodeBytes, 0);
+    EXPECT_TRUE(isSlowImageImport(path));
+
+    CancelFlag cancel(true);
+    EXPECT_EQ(importImageFile(path, &cancel).status, ImageImportStatus::Cancelled);
+}
+
+// A JPEG written by Qt, progressive or not, of black and white 8 x 8 blocks.
+QString writeJpeg(const QTemporaryDir &dir, const char *name, QSize size, bool progressive)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, (x / 8 + y / 8) % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return path;
+}
+
+TEST(JpegHeader, TellsWhetherTheDecoderKeepsTheWholeImage)
+{
+    QTemporaryDir dir;
+    const QString baseline = writeJpeg(dir, "baseline.jpg", QSize(200, 60), false);
+    const QString progressive = writeJpeg(dir, "progressive.jpg", QSize(200, 60), true);
+
+    QFile file(baseline);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    JpegFrame frame;
+    ASSERT_EQ(readJpegFrame(file, frame), HeaderStatus::Read);
+    EXPECT_EQ(frame.size, QSize(200, 60));
+    EXPECT_TRUE(frame.readsInPart());
+    EXPECT_EQ(countJpegScans(file, 100), 1);
+
+    QFile other(progressive);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    ASSERT_EQ(readJpegFrame(other, frame), HeaderStatus::Read);
+    EXPECT_TRUE(frame.progressive);
+    EXPECT_FALSE(frame.readsInPart());
+    EXPECT_GT(countJpegScans(other, 100), 1);
+
+    // A progressive picture within the limit is decoded whole, and gives
+    // the same picture as Qt's decode of the whole file.
+    const ImageImportResult result = importImageFile(progressive);
+    ASSERT_EQ(result.status, ImageImportStatus::Imported);
+    EXPECT_EQ(result.image.height, 28);
+    EXPECT_EQ(result.image.bits, pictureBitsFromImage(QImageReader(progressive).read(), 28));
+}
+
+TEST(JpegHeader, AForgedProgressiveHeaderIsRefusedBeforeDecoding)
+{
+    // progressive_40000x40000.jpg: 335 bytes claiming 40000 x 40000 pixels,
+    // 4:2:0. Its coefficients alone: 5000 x 5000 luma blocks and twice
+    // 2500 x 2500 chroma blocks of 128 bytes, 4.8 GB.
+    const QString path = picturePath("progressive_40000x40000.jpg");
+    EXPECT_EQ(QFile(path).size(), 335);
+    const std::optional<ImageProbe> probe = probeImage(path);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->size, QSize(40000, 40000));
+    EXPECT_FALSE(probe->readsInPart);
+    EXPECT_GE(probe->wholeDecodeBytes, qint64(4800000000));
+    EXPECT_FALSE(isSlowImageImport(path)) << "refused at once, not decoded off the window's thread";
+
+    const ImageImportResult result = importImageFile(path);
+    EXPECT_EQ(result.status, ImageImportStatus::TooLarge);
+    EXPECT_EQ(result.neededBytes, probe->wholeDecodeBytes);
+    EXPECT_FALSE(convertImage(path, kSmallPictureHeight));
+
+    const PictureLoad load = loadPictureFile(path);
+    EXPECT_EQ(load.status, PictureLoadStatus::TooLarge);
+    EXPECT_TRUE(pictureTooLargeText(load.neededBytes).startsWith(QStringLiteral("This picture is too large to be read")));
+}
+
+TEST(JpegHeader, AFileWhoseFirstScanLacksAComponentIsDecodedWhole)
+{
+    // SOF0 with three components, then a scan of the first component only.
+    QByteArray bytes = QByteArray::fromHex("FFD8"
+                                           "FFC0001108004000C803011100021100031100"
+                                           "FFDA0008010100003F00");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    JpegFrame frame;
+    ASSERT_EQ(readJpegFrame(buffer, frame), HeaderStatus::Read);
+    EXPECT_EQ(frame.size, QSize(200, 64));
+    EXPECT_FALSE(frame.progressive);
+    EXPECT_FALSE(frame.firstScanHasAllComponents);
+    EXPECT_FALSE(frame.readsInPart());
+    // 25 x 8 blocks of 128 bytes for each of the three components.
+    EXPECT_GE(frame.wholeImageBytes, 3 * 25 * 8 * 128);
+}
+
+TEST(JpegHeader, ALargeProgressivePictureIsSlowAndABaselineOneIsNot)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(isSlowImageImport(writeJpeg(dir, "progressive.jpg", QSize(1400, 1000), true)));
+    EXPECT_FALSE(isSlowImageImport(writeJpeg(dir, "baseline.jpg", QSize(1400, 1000), false)));
+}
+
+TEST(JpegHeader, LosslessAndHierarchicalFramesAreNotRead)
+{
+    for (const char *frameMarker : {"C3", "C5", "CB"}) {
+        QByteArray bytes = QByteArray::fromHex(QByteArray("FFD8FF") + frameMarker
+                                               + "000B08001000100101110000FFDA0008010100003F00");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        JpegFrame frame;
+        EXPECT_EQ(readJpegFrame(buffer, frame), HeaderStatus::Invalid) << frameMarker;
+    }
+}
+
+} // namespace
