@@ -22,9 +22,26 @@ constexpr int kOtaBitmapItemLength = smartmsg::kOtaBitmapHeaderLength + kLargePi
 
 } // namespace
 
+QString pictureMessageText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            result += QLatin1String("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 bool pictureMessageTextFits(const QString &text)
 {
-    return text.size() <= kPictureMessageTextLimit;
+    return pictureMessageText(text).size() <= kPictureMessageTextLimit;
 }
 
 QString pictureMessageCounterText(int characters)
@@ -46,7 +63,7 @@ QString pictureMessageBody(const QString &pictureBits, const QString &text)
     BitWriter body;
     body.appendOctet(kPictureMessageVersion);
     if (!text.isEmpty()) {
-        const QByteArray bytes = codec::toWindows1252(text);
+        const QByteArray bytes = codec::toWindows1252(pictureMessageText(text));
         body.appendOctet(kItemText);
         body.appendWord(bytes.size());
         body.appendBytes(bytes);

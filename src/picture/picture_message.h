@@ -20,6 +20,11 @@ inline constexpr int kPictureMessageParts = 3;
 // message (3GPP TS 23.040, 9.2.3.16).
 inline constexpr int kPictureMessagePartChars = 256;
 
+// The text as it is stored and sent: every line break, LF, CR or CR LF, is
+// CR LF and counts two of the 120 characters. The text dialog and the
+// command line follow this one rule; the functions below apply it.
+QString pictureMessageText(const QString &text);
+
 bool pictureMessageTextFits(const QString &text);
 // The dialog's counter: "5 character (max 120)".
 QString pictureMessageCounterText(int characters);
@@ -29,7 +34,8 @@ QString pictureMessageCounterText(int characters);
 QString centredPictureMessageBits(const QString &pictureBits);
 
 // The whole Smart Messaging picture message in hex: version, the text item
-// when there is text (its characters in Windows-1252), the OTA bitmap item.
+// when there is text (pictureMessageText, its characters in Windows-1252),
+// the OTA bitmap item.
 QString pictureMessageBody(const QString &pictureBits, const QString &text);
 
 // Characters 1-256, 257-512 and the rest.

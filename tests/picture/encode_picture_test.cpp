@@ -72,6 +72,22 @@ TEST(EncodePictureCli, PictureMessageWithText)
     }
 }
 
+// The rule of the text dialog: a line break goes out as CR LF and counts
+// two of the 120 characters.
+TEST(EncodePictureCli, PictureMessageLineBreakIsCrLf)
+{
+    const auto result = cli({"encode", "picture", "--text", "a\nb", picturePath("slope.ngg")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = outputLines(result);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("|3000000461" "0D0A" "62" "02010000481C01")))
+        << lines.at(0).toStdString();
+
+    const auto tooLong = cli({"encode", "picture", "--text", QString(119, u'x') + u'\n', picturePath("slope.ngg")});
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_TRUE(tooLong.out.isEmpty());
+}
+
 TEST(EncodePictureCli, PictureMessageOfALargePicture)
 {
     const auto result = cli({"encode", "picture", picturePath("row1_72x15.gif")});

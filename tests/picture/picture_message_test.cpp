@@ -110,6 +110,46 @@ TEST(PictureMessage, RequestDropsTheDoubleZeroOfTheRecipient)
                                            "&M=|010C0B00032A03020504158A0000|BB"));
 }
 
+struct LineBreakCase
+{
+    const char *name;
+    const char *text;
+    const char *stored;
+};
+
+void PrintTo(const LineBreakCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PictureMessageLineBreaks : public ::testing::TestWithParam<LineBreakCase>
+{
+};
+
+// One rule for the dialog and the command line: a line break is CR LF.
+TEST_P(PictureMessageLineBreaks, AreCrLf)
+{
+    EXPECT_EQ(pictureMessageText(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureMessageLineBreaks,
+    ::testing::Values(LineBreakCase{"LineFeed", "a\nb", "a\r\nb"}, LineBreakCase{"CrLf", "a\r\nb", "a\r\nb"},
+                      LineBreakCase{"LoneCr", "a\rb", "a\r\nb"},
+                      LineBreakCase{"TwoLineFeeds", "a\n\nb", "a\r\n\r\nb"},
+                      LineBreakCase{"CrThenCrLf", "\r\r\n", "\r\n\r\n"},
+                      LineBreakCase{"TrailingLineFeed", "Hi\n", "Hi\r\n"},
+                      LineBreakCase{"NoBreak", "H\u00e9", "H\u00e9"}, LineBreakCase{"Empty", "", ""}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(PictureMessage, ALineBreakGoesOutAsCrLfAndCountsTwo)
+{
+    EXPECT_TRUE(pictureMessageBody(QString(2016, u'0'), QStringLiteral("a\nb"))
+                    .startsWith(QStringLiteral("3000000461" "0D0A" "62" "02010000481C01")));
+    EXPECT_TRUE(pictureMessageTextFits(QString(118, u'x') + u'\n'));
+    EXPECT_FALSE(pictureMessageTextFits(QString(119, u'x') + u'\n'));
+}
+
 TEST(PictureMessage, TextLimitAndCounter)
 {
     EXPECT_TRUE(pictureMessageTextFits(QString(120, u'x')));
