@@ -2,6 +2,7 @@
 
 #include "service/service_config.h"
 #include "base/settings_state.h"
+#include "base/text_codec.h"
 
 #include <array>
 #include <utility>
@@ -44,6 +45,25 @@ QString encodeMessageText(const QString &text)
     for (const auto &[find, replace] : kReplacements)
         encoded.replace(find, replace);
     return encoded;
+}
+
+QString windows1252FieldText(const QString &text)
+{
+    QString field;
+    field.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            field += c;
+            continue;
+        }
+        const unsigned char octet = codec::windows1252Byte(c);
+        if (octet < 0x80) { // the code page has no octet for it
+            field += u'?';
+            continue;
+        }
+        field += u'%' + QString::number(octet, 16).toUpper();
+    }
+    return field;
 }
 
 QString percentEncodeValue(const QString &value)
@@ -93,14 +113,14 @@ ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &set
 ServiceRequest buildTextRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &text)
 {
-    return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),
+    return buildSendRequest(service, settings, recipientNumber, windows1252FieldText(encodeMessageText(text)),
                             SenderRule::AsTyped, RecipientRule::DropDoubleZero);
 }
 
 ServiceRequest buildFlashRequest(const ServiceConfig &service, SettingsState &settings,
                                  const QString &recipientNumber, const QString &text)
 {
-    return buildSendRequest(service, settings, recipientNumber, encodeMessageText(text),
+    return buildSendRequest(service, settings, recipientNumber, windows1252FieldText(encodeMessageText(text)),
                             SenderRule::AsTyped, RecipientRule::DropDoubleZero, true);
 }
 

@@ -23,6 +23,13 @@ QString recipientNumberOf(const QString &recipientText);
 // The message field's text encoding: the replacement table in its order.
 QString encodeMessageText(const QString &text);
 
+// The service reads the message field as Windows-1252 octets, as it reads
+// the ringtone titles and picture texts inside hex payloads. ASCII passes
+// unchanged; any other character goes as its Windows-1252 octet,
+// percent-encoded ("\u00e5\u20ac" gives "%E5%80"), or as "?" when the code
+// page has none.
+QString windows1252FieldText(const QString &text);
+
 // Form value encoding for UID, PW and O, so "&", "=" or "#" in a PIN or
 // user name reaches the service whole. Non-ASCII goes as UTF-8.
 QString percentEncodeValue(const QString &value);
@@ -50,6 +57,7 @@ ServiceRequest buildSendRequest(const ServiceConfig &service, SettingsState &set
                                 const QString &recipientNumber, const QString &messageField,
                                 SenderRule senderRule, RecipientRule recipientRule, bool flash = false);
 
+// The text, encoded and then in Windows-1252, as the message field.
 ServiceRequest buildTextRequest(const ServiceConfig &service, SettingsState &settings,
                                 const QString &recipientNumber, const QString &text);
 ServiceRequest buildFlashRequest(const ServiceConfig &service, SettingsState &settings,

@@ -48,6 +48,37 @@ TEST(MessageText, ReplacementTableInItsOrder)
         EXPECT_EQ(encodeMessageText(QString::fromUtf8(text)), QString::fromUtf8(encoded)) << text;
 }
 
+struct FieldCase
+{
+    const char *name;
+    const char *text;
+    const char *field;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MessageFieldOctets : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+// The service reads the message field as Windows-1252 octets.
+TEST_P(MessageFieldOctets, AreWindows1252)
+{
+    EXPECT_EQ(windows1252FieldText(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().field));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageFieldOctets,
+    ::testing::Values(FieldCase{"AringAndEuro", "\u00e5\u20ac", "%E5%80"},
+                      FieldCase{"LatinOneLetters", "J\u00f6rg \u00c5sa", "J%F6rg %C5sa"},
+                      FieldCase{"HighControlRange", "\u201c\u2122\u0178", "%93%99%9F"},
+                      FieldCase{"OutsideTheCodePage", "\u03a9\u65e5", "??"},
+                      FieldCase{"AsciiUnchanged", "Why?%20a/b\\n", "Why?%20a/b\\n"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
 TEST(FormValues, PercentEncodedSoTheFormStaysWhole)
 {
     EXPECT_EQ(percentEncodeValue(QStringLiteral("a&b=c+d#e f%")), QStringLiteral("a%26b%3Dc%2Bd%23e%20f%25"));
@@ -74,6 +105,10 @@ TEST_F(Builders, TextAndFlashSendLayout)
     const ServiceRequest text = buildTextRequest(service, settings, QStringLiteral("0046 70-123"), QStringLiteral("Hi there"));
     EXPECT_EQ(text.url, QStringLiteral("http://sms.example/sms/sms.asp"));
     EXPECT_EQ(text.body, QStringLiteral("N=4670123&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=Hi%20there"));
+
+    const ServiceRequest letters =
+        buildTextRequest(service, settings, QStringLiteral("46701"), QString::fromUtf8("\u00e5\u20ac 1"));
+    EXPECT_TRUE(letters.body.endsWith(QStringLiteral("&M=%E5%80%201"))) << letters.body.toStdString();
 
     const ServiceRequest flash = buildFlashRequest(service, settings, QStringLiteral("46701"), QStringLiteral("Hi"));
     EXPECT_EQ(flash.body, QStringLiteral("N=46701&UID=anna&O=Anna%20B&PW=12%2634&VER=2.01&M=\\Hi"));

@@ -40,6 +40,13 @@ protected:
         QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
     }
 
+    // Characters no key of the test keyboard types, put into the box whole.
+    void pasteAndSend(const QString &message)
+    {
+        child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(message);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
+    }
+
     void expectRestored()
     {
         ASSERT_TRUE(waitIdle());
@@ -68,6 +75,46 @@ TEST_F(TextSendE2E, OverHttpTheServiceGetsExactlyWhatWasTyped)
     EXPECT_EQ(log[0].value(QStringLiteral("sender")).toString(), QStringLiteral("0000000000"));
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(),
               QStringLiteral(" You have 49 message left to send"));
+    expectRestored();
+}
+
+// One code page for every text the service reads: a text message's
+// characters, like a ringtone's title, reach it as Windows-1252 octets.
+const QString kAringEuro = QString::fromUtf8("\u00e5\u20ac");
+
+TEST_F(TextSendE2E, TheMessageFieldGoesAsWindows1252Octets)
+{
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+    FakeTransfer transfer;
+    open(&transfer);
+    pasteAndSend(kAringEuro);
+    ASSERT_EQ(transfer.requests.size(), 1);
+    // "%E5%80": the octets E5 and 80, all ASCII on the wire.
+    EXPECT_TRUE(transfer.requests[0].data.endsWith(QStringLiteral("&M=%E5%80")))
+        << transfer.requests[0].data.toStdString();
+}
+
+TEST_F(TextSendE2E, TextAndRingtoneTitleArriveInTheSameCodePage)
+{
+    GatewayProcess gateway;
+    prepare(gateway);
+    open();
+    pasteAndSend(kAringEuro);
+    ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    ASSERT_TRUE(waitIdle());
+
+    auto *ringtone = child<QPlainTextEdit>(QStringLiteral("ringtoneEdit"));
+    ringtone->setPlainText(kAringEuro + QStringLiteral(":d=4,o=5,b=63:c"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("convertRingtoneButton")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("sendRingtoneButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitForStatus(QStringLiteral(" Ringtone sent to phone")));
+
+    const QList<QJsonObject> log = gateway.log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].value(QStringLiteral("text")).toString(), kAringEuro);
+    EXPECT_EQ(log[0].value(QStringLiteral("m")).toString(), kAringEuro);
+    EXPECT_EQ(log[1].value(QStringLiteral("kind")).toString(), QStringLiteral("ringtone"));
+    EXPECT_EQ(log[1].value(QStringLiteral("title")).toString(), kAringEuro);
     expectRestored();
 }
 
