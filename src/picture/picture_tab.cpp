@@ -15,12 +15,14 @@
 #include "service/transmission.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -166,13 +168,15 @@ void PictureTab::applyControls(const PictureControls &controls)
         const QSignalBlocker blockMessage(m_message);
         selected->setChecked(true);
     }
-    m_operator->setEnabled(controls.operatorLogoEnabled && !m_sending);
-    m_group->setEnabled(controls.groupGraphicEnabled && !m_sending);
-    m_message->setEnabled(controls.pictureMessageEnabled && !m_sending);
-    m_network->setEnabled(controls.operatorBoxEnabled && !m_sending);
+    // Nothing changes while the picture is sent or a chosen one is read.
+    const bool locked = m_sending || isReadingPicture();
+    m_operator->setEnabled(controls.operatorLogoEnabled && !locked);
+    m_group->setEnabled(controls.groupGraphicEnabled && !locked);
+    m_message->setEnabled(controls.pictureMessageEnabled && !locked);
+    m_network->setEnabled(controls.operatorBoxEnabled && !locked);
     m_text->setVisible(controls.pictureTextButtonVisible);
-    m_text->setEnabled(!m_sending);
-    m_open->setEnabled(!m_sending);
+    m_text->setEnabled(!locked);
+    m_open->setEnabled(!locked);
     m_preview->setVisible(controls.previewVisible);
     refreshSendButton();
 }
@@ -185,7 +189,7 @@ void PictureTab::lockWhileSending(bool locked)
 
 void PictureTab::refreshSendButton()
 {
-    sendButton()->setEnabled(m_controls.sendEnabled && !m_buffer.isEmpty()
+    sendButton()->setEnabled(m_controls.sendEnabled && !m_buffer.isEmpty() && !isReadingPicture()
                              && !m_context.transmission.busy());
 }
 
@@ -212,15 +216,61 @@ void PictureTab::showPreview()
     m_preview->setPixmap(QPixmap::fromImage(preview));
 }
 
+PictureTab::~PictureTab()
+{
+    if (m_reading) {
+        m_reading->store(true);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 void PictureTab::choosePicture()
 {
-    if (m_sending)
+    if (m_sending || isReadingPicture())
         return;
     const QString path = chooseFile(QString::fromLatin1(picturetext::kOpenDialogTitle), openDialogFilter());
     if (path.isEmpty())
         return;
+    if (isSlowPictureLoad(path))
+        readPictureInBackground(path);
+    else
+        showPictureLoad(loadPictureFile(path));
+}
 
-    const PictureLoad load = loadPictureFile(path);
+void PictureTab::readPictureInBackground(const QString &path)
+{
+    // The window stays responsive while a picture that cannot be read in
+    // part is decoded; the tab's controls wait for it.
+    auto cancel = std::make_shared<CancelFlag>(false);
+    m_reading = cancel;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    applyControls(m_controls);
+    QPointer<PictureTab> tab(this);
+    QThreadPool::globalInstance()->start([tab, path, cancel] {
+        const PictureLoad load = loadPictureFile(path, cancel.get());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [tab, load, cancel] {
+                if (!tab || cancel->load() || tab->m_reading != cancel)
+                    return;
+                tab->m_reading.reset();
+                QGuiApplication::restoreOverrideCursor();
+                tab->applyControls(tab->m_controls);
+                tab->showPictureLoad(load);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureTab::showPictureLoad(const PictureLoad &load)
+{
+    if (load.status == PictureLoadStatus::Cancelled)
+        return;
+    if (load.status == PictureLoadStatus::TooLarge) {
+        m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
+                                    pictureTooLargeText(load.neededBytes));
+        return;
+    }
     if (load.status == PictureLoadStatus::UnknownFormat) {
         m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnknownFormatTitle),
                                     QString::fromLatin1(picturetext::kUnknownFormatText));

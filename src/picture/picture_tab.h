@@ -2,11 +2,14 @@
 
 #include "compose/tab_page.h"
 #include "picture/operator_list.h"
+#include "picture/picture_file.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_text_dialog.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +26,7 @@ class PictureTab : public TabPage
 
 public:
     explicit PictureTab(const TabContext &context, QWidget *parent = nullptr);
+    ~PictureTab() override;
 
     // bits, kind and messageText.
     const PictureBuffer &buffer() const { return m_buffer; }
@@ -39,11 +43,15 @@ public:
     const OperatorList &operators() const { return m_operators; }
 
     void choosePicture();
+    // A chosen picture is being read off the UI thread; the controls wait.
+    bool isReadingPicture() const { return m_reading != nullptr; }
     void editPictureText();
     void sendPicture();
 
 private:
     void optionClicked(PictureSendKind kind);
+    void readPictureInBackground(const QString &path);
+    void showPictureLoad(const PictureLoad &load);
     void applyControls(const PictureControls &controls);
     void showPreview();
     // Nothing that makes up the message may change while it is being sent.
@@ -63,6 +71,8 @@ private:
     QLabel *m_phone;
     QLabel *m_preview;
     QPointer<PictureTextDialog> m_textDialog;
+    // Set while a picture is read in the background; true stops the reading.
+    std::shared_ptr<CancelFlag> m_reading;
 };
 
 } // namespace pelmora

@@ -1,3 +1,4 @@
+#include "picture/image_import.h"
 #include "picture/picture_file.h"
 #include "picture/picture_tab.h"
 #include "picture/picture_texts.h"
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -640,6 +643,71 @@ TEST_F(PictureTabTest, OtherSendsDoNotLockThePictureControls)
     ASSERT_TRUE(waitIdle());
     QCoreApplication::processEvents();
     EXPECT_TRUE(send->isEnabled());
+}
+
+// A progressive JPEG is decoded whole; a large one is read off the UI
+// thread while the tab's controls wait and the cursor shows it.
+TEST_F(PictureTabTest, APictureThatCannotBeReadInPartIsReadWhileTheWindowGoesOn)
+{
+    load(fixture("black_40x10.bmp"));
+    const PictureBuffer before = tab->buffer();
+    TempFolder elsewhere;
+    const QString path = elsewhere.file(QStringLiteral("photo.jpg"));
+    QImage photo(1400, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, (x / 8 + y / 8) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(photo));
+
+    load(path, MessageAnswer::No);
+    EXPECT_TRUE(tab->isReadingPicture());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(state(), QStringLiteral("preview =logo"));
+    EXPECT_FALSE(openPic->isEnabled());
+    EXPECT_EQ(tab->buffer().bits, before.bits);
+    // A second choice meanwhile is not taken.
+    prompter.files = {fixture("slope.nol")};
+    tab->choosePicture();
+    EXPECT_EQ(prompter.files.size(), 1u);
+    prompter.files.clear();
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tab->isReadingPicture(); }, 20000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(openPic->isEnabled());
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Large);
+    EXPECT_EQ(tab->buffer().bits, pictureBitsFromImage(QImageReader(path).read(), kLargePictureHeight));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessaron"));
+    EXPECT_EQ(state(), QStringLiteral("message text preview send =message"));
+}
+
+TEST_F(PictureTabTest, APictureTooLargeToDecodeIsRefusedWithWhatItWouldNeed)
+{
+    load(fixture("diagonals_80x14.gif"));
+    const PictureBuffer before = tab->buffer();
+    prompter.messages.clear();
+    load(fixture("progressive_40000x40000.jpg"));
+    EXPECT_FALSE(tab->isReadingPicture());
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompter.messages[0].title, QString::fromLatin1(picturetext::kUnreadableTitle));
+    EXPECT_EQ(prompter.messages[0].text, pictureTooLargeText(loadPictureFile(fixture("progressive_40000x40000.jpg")).neededBytes));
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral(" MB of memory")));
+    EXPECT_EQ(tab->buffer().bits, before.bits);
+    EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
+}
+
+TEST_F(PictureTabTest, ATopDownBmpIsThePictureAsStored)
+{
+    load(fixture("top_down_72x15.bmp"), MessageAnswer::No);
+    ASSERT_TRUE(prompter.messages.size() == 1) << "only the question for a large picture";
+    EXPECT_EQ(tab->buffer().kind, PictureKind::Large);
+    EXPECT_EQ(tab->buffer().bits.left(72), QString(72, u'1'));
+    EXPECT_EQ(tab->buffer().bits.mid(72, 72), QStringLiteral("001") + QString(69, u'0'));
 }
 
 } // namespace
