@@ -136,6 +136,12 @@ TEST(OttFile, RtttlCarriesDefaultsAndTheOctaveOfAPauseThatNeedsOne)
     EXPECT_EQ(melodyToRtttl(melody), QStringLiteral("ab:d=8,o=6,b=160:c,p5,16d,p,a#."));
 }
 
+TEST(OttFile, RtttlKeepsATitleThatLooksLikeAPlaceholder)
+{
+    const Melody melody{QStringLiteral("50%1 off"), 63, {note(Pitch::C, 5, 4)}};
+    EXPECT_EQ(melodyToRtttl(melody), QStringLiteral("50%1 off:d=4,o=5,b=63:c"));
+}
+
 struct MalformedCase
 {
     const char *name;
