@@ -109,8 +109,15 @@ void RingtoneTab::openRingtoneFile()
     if (path.isEmpty())
         return;
 
-    // An unreadable or empty file leaves the box empty.
-    m_text->setPlainText(readTextFile(path).value_or(QString()));
+    // An unreadable or empty file leaves the box empty; one too large to be a
+    // ringtone is refused and the box keeps what it holds.
+    const RingtoneFile file = readRingtoneFile(path);
+    if (file.refusal != RingtoneRefusal::None) {
+        const RingtoneMessageBox box = refusalMessage(file.refusal);
+        m_context.prompter.message(this, MessageIcon::None, box.title, box.text);
+        return;
+    }
+    m_text->setPlainText(file.text);
 }
 
 void RingtoneTab::sendRingtone()

@@ -255,6 +255,21 @@ TEST_F(RingtoneTabTest, OpenFileFilterMatchesTxtInAnyCase)
     EXPECT_EQ(matched, QStringList({QStringLiteral("a.txt"), QStringLiteral("B.TXT"), QStringLiteral("c.Txt")}));
 }
 
+// A file larger than any ringtone is refused with a message of its own and
+// the box keeps what it holds.
+TEST_F(RingtoneTabTest, OpenFileTooLargeForARingtoneIsRefused)
+{
+    TempFolder files;
+    files.write(QStringLiteral("huge.txt"), "x:d=4,o=5,b=63:" + QByteArray(kMaxRingtoneFileBytes, ','));
+    typeTune(QStringLiteral("mine:d=4,o=5,b=63:c"));
+    prompter.files = {files.file(QStringLiteral("huge.txt"))};
+    click("openRingtoneButton");
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("This file is too large to be a ringtone (more than 64 KB)."));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ringtone"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("mine:d=4,o=5,b=63:c"));
+}
+
 TEST_F(RingtoneTabTest, OpenFileWithCrLfLinesFromAnotherFolder)
 {
     TempFolder elsewhere;
