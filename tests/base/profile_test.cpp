@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoFileGivesDefault", "", "TCP", "HTTPS", "0", "0"},
         ReadCase{"WindowsCodePageFile", "[Userinfo]\r\nSendernumber=J\xf6rgen\r\n", "Userinfo", "Sendernumber",
                  "", "J\xc3\xb6rgen"},
-        ReadCase{"LfOnlyLineEnds", "[TCP]\nHTTPS=1\n", "TCP", "HTTPS", "0", "1"}),
+        ReadCase{"LfOnlyLineEnds", "[TCP]\nHTTPS=1\n", "TCP", "HTTPS", "0", "1"},
+        ReadCase{"WindowsCodePageLastByte", "[Userinfo]\r\nSendernumber=Jos\xe9", "Userinfo", "Sendernumber", "",
+                 "Jos\xc3\xa9"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Profile, LongValueComesBackCutTo127Characters)
