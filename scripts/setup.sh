@@ -4,8 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  libqt6sql6-sqlite  # the history database
+  qt6-multimedia-dev  # QAudioSink: the ringtone tab plays the converted melody
   libsodium-dev libcpp-httplib-dev libssl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tinyproxy openssl
