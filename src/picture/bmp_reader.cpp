@@ -150,9 +150,9 @@ uint indexAt(const uchar *row, int bitsPerPixel, int x)
 {
     switch (bitsPerPixel) {
     case 1:
-        return (row[x / 8] >> (7 - x % 8)) & 1u;
+        return uint(row[x / 8] >> (7 - x % 8)) & 1u;
     case 4:
-        return (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2]) & 0x0Fu;
+        return uint(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2]) & 0x0Fu;
     default:
         return row[x];
     }

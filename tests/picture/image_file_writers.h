@@ -11,7 +11,7 @@
 #include <QRgb>
 
 #include <functional>
-#include <map>
+#include <vector>
 #include <optional>
 
 namespace pelmora::test {
@@ -167,12 +167,16 @@ struct GifSpec
 };
 
 // LZW as GIF uses it (variable-width codes, least significant bit first).
+// The string table is a flat array indexed by (prefix code, index), its
+// entries stamped with the table's generation so a clear costs nothing.
 class GifLzwEncoder
 {
 public:
     explicit GifLzwEncoder(int minimumCodeSize)
         : m_minimum(minimumCodeSize)
         , m_clear(1 << minimumCodeSize)
+        , m_codes(std::size_t(4096) * 256)
+        , m_stamps(std::size_t(4096) * 256, 0)
     {
         reset();
         writeCode(m_clear);
@@ -184,14 +188,15 @@ public:
             m_prefix = index;
             return;
         }
-        const auto found = m_table.find({m_prefix, index});
-        if (found != m_table.end()) {
-            m_prefix = found->second;
+        const std::size_t slot = std::size_t(m_prefix) * 256 + std::size_t(index);
+        if (m_stamps[slot] == m_generation) {
+            m_prefix = m_codes[slot];
             return;
         }
         writeCode(m_prefix);
         m_addedSinceClear = true;
-        m_table[{m_prefix, index}] = m_next++;
+        m_stamps[slot] = m_generation;
+        m_codes[slot] = quint16(m_next++);
         if (m_next > (1 << m_width) && m_width < 12)
             ++m_width;
         m_prefix = index;
@@ -219,7 +224,7 @@ public:
 private:
     void reset()
     {
-        m_table.clear();
+        ++m_generation;
         m_width = m_minimum + 1;
         m_next = m_clear + 2;
         m_addedSinceClear = false;
@@ -242,7 +247,9 @@ private:
     int m_next = 0;
     int m_prefix = -1;
     bool m_addedSinceClear = false;
-    std::map<std::pair<int, int>, int> m_table;
+    quint32 m_generation = 0;
+    std::vector<quint16> m_codes;
+    std::vector<quint32> m_stamps;
     QByteArray m_bytes;
     quint32 m_bits = 0;
     int m_bitCount = 0;
