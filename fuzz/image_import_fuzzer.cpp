@@ -1,6 +1,6 @@
 // Picture files as the Picture tab imports them (GIF, JPEG, BMP by content):
 // whatever the decoders make of the bytes, an import is 72 x 14 or 72 x 28
-// picture bits, and a file the import refuses has no height either.
+// picture bits, and a refusal for size names a size past the limit.
 
 #include "fuzz_support.h"
 
@@ -16,18 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = fuzz::writeScratchFile(QStringLiteral("picture"), fuzz::bytesOf(data, size));
 
     const std::optional<int> height = readImageHeight(path);
-    const std::optional<ImageImport> imported = importImage(path);
-    if (!height) {
-        FUZZ_CHECK(!imported);
+    const ImageImportResult result = importImageFile(path);
+    if (result.status == ImageImportStatus::TooLarge)
+        FUZZ_CHECK(result.neededBytes > kImageAllocationLimitBytes);
+    FUZZ_CHECK(result.status != ImageImportStatus::Cancelled);
+    if (!result.imported())
         return 0;
+
+    FUZZ_CHECK(height.has_value());
+    if (height) {
+        FUZZ_CHECK(*height > 0);
+        FUZZ_CHECK(result.image.height == pictureHeightClass(*height));
     }
-    FUZZ_CHECK(*height > 0);
-    if (!imported)
-        return 0; // a header that reads but pixels that do not
-    FUZZ_CHECK(imported->height == pictureHeightClass(*height));
-    FUZZ_CHECK(imported->height == kSmallPictureHeight || imported->height == kLargePictureHeight);
-    FUZZ_CHECK(imported->bits.size() == qsizetype(kPictureWidth) * imported->height);
-    for (const QChar c : imported->bits)
+    FUZZ_CHECK(result.image.height == kSmallPictureHeight || result.image.height == kLargePictureHeight);
+    FUZZ_CHECK(result.image.bits.size() == qsizetype(kPictureWidth) * result.image.height);
+    for (const QChar c : result.image.bits)
         FUZZ_CHECK(c == u'0' || c == u'1');
     return 0;
 }

@@ -40,6 +40,7 @@ declare -A fixtures=(
   [logo_file]="tests/fixtures/picture"
   [otb]="tests/fixtures/picture"
   [image_import]="tests/fixtures/picture"
+  [picture_corner]="tests/fixtures/picture"
   [text_codec]="tests/fixtures/ringtone"
 )
 
