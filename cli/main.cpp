@@ -1,6 +1,9 @@
 #include "command.h"
 
+#include "base/timing.h"
+
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -20,7 +23,40 @@ void printHelp(QTextStream &out)
     for (const Command &c : commands())
         out << "  pelmora-cli " << c.usage << '\n';
     out << "  pelmora-cli --help\n"
-        << "\nExit status: 0 done, 1 refused (the reason goes to standard error), 2 usage error.\n";
+        << "\nSEND OPTIONS:\n"
+        << "  --folder DIR    the data folder (settings, account, phone book, history);\n"
+        << "                  without it, the one the window uses\n"
+        << "  --ca-file FILE  also trust the certificates in FILE (PEM) for HTTPS\n"
+        << "  --json          one JSON object per recipient instead of the status lines\n"
+        << "A RECIPIENT is a phone number or a name in the phone book; TEXT or FILE \"-\"\n"
+        << "reads standard input. Sends go one after the other, with the window's\n"
+        << "time-out and the pause between the parts of a picture message.\n"
+        << "\nExit status: 0 done (every message sent), 1 refused before sending (the\n"
+        << "reason goes to standard error), 2 usage error, 3 the service refused at\n"
+        << "least one message, 4 no answer or a transfer error for at least one.\n";
+}
+
+// PELMORA_TIMING="replyTick=40,timeoutTicks=20,restoreWait=60,partPause=30"
+// (milliseconds) replaces the waits, so tests can run the time-out and the
+// pause between picture-message parts quickly. Unknown keys are ignored.
+void applyTimingOverride(const QString &spec)
+{
+    Timing &t = timing();
+    for (const QString &item : spec.split(u',', Qt::SkipEmptyParts)) {
+        const QString key = item.section(u'=', 0, 0).trimmed();
+        bool ok = false;
+        const int value = item.section(u'=', 1).trimmed().toInt(&ok);
+        if (!ok || value < 0)
+            continue;
+        if (key == u"replyTick")
+            t.replyTick = std::chrono::milliseconds(value);
+        else if (key == u"timeoutTicks")
+            t.timeoutTicks = value;
+        else if (key == u"restoreWait")
+            t.restoreWait = std::chrono::milliseconds(value);
+        else if (key == u"partPause")
+            t.partPause = std::chrono::milliseconds(value);
+    }
 }
 
 } // namespace
@@ -41,6 +77,10 @@ int main(int argc, char **argv)
 {
     using namespace pelmora::cli;
     QCoreApplication app(argc, argv);
+    // The window's names: the same per-user data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
+    applyTimingOverride(QProcessEnvironment::systemEnvironment().value(QStringLiteral("PELMORA_TIMING")));
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "service/request_builder.h"
 #include "base/settings_state.h"
+#include "compose/send_rules.h"
 #include "recipients/recipient_frame.h"
 
 #include <QHBoxLayout>
@@ -57,12 +58,12 @@ void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const
 
 std::optional<QString> TabPage::recipientNumber()
 {
-    const QString recipient = m_recipients->recipientText();
-    if (recipient.isEmpty()) {
-        m_context.prompter.message(this, MessageIcon::Critical, tr("Recipient"), tr("No Recipient!"));
+    const std::optional<Recipient> recipient = recipientFromText(m_recipients->recipientText());
+    if (!recipient) {
+        m_context.prompter.message(this, MessageIcon::Critical, tr(kNoRecipientTitle), tr(kNoRecipientText));
         return std::nullopt;
     }
-    return recipientNumberOf(recipient);
+    return recipient->number;
 }
 
 QString TabPage::chooseFile(const QString &title, const QString &filter)

@@ -8,6 +8,7 @@
 #include "picture/picture_file.h"
 #include "picture/picture_message.h"
 #include "picture/picture_preview.h"
+#include "picture/picture_send_check.h"
 #include "picture/picture_text_dialog.h"
 #include "picture/picture_texts.h"
 #include "recipients/recipient_frame.h"
@@ -334,17 +335,15 @@ void PictureTab::sendPicture()
     const PictureSendKind kind = m_buffer.height() > kSmallPictureHeight ? PictureSendKind::PictureMessage
                                                                          : selectedKind();
 
-    QString operatorCode;
-    if (kind == PictureSendKind::OperatorLogo) {
-        const int chosen = chosenOperatorIndex(m_operators, m_network->currentIndex(), m_network->currentText());
-        if (chosen <= 0 || chosen >= m_operators.operatorCodes.size()) {
-            context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kOperatorTitle),
-                                      QString::fromLatin1(picturetext::kOperatorText));
+    const int chosen = chosenOperatorIndex(m_operators, m_network->currentIndex(), m_network->currentText());
+    if (const auto refusal = pictureSendRefusal(kind, m_buffer.height(), m_operators, chosen, m_buffer.messageText)) {
+        context.prompter.message(this, MessageIcon::Critical, refusal->title, refusal->text);
+        if (refusal->reason == PictureRefusal::NoOperator)
             m_network->setFocus();
-            return;
-        }
-        operatorCode = m_operators.operatorCodes.at(chosen);
+        return;
     }
+    const QString operatorCode =
+        kind == PictureSendKind::OperatorLogo ? m_operators.operatorCodes.at(chosen) : QString();
 
     const QString bits = m_buffer.bits;
     if (kind == PictureSendKind::PictureMessage) {
