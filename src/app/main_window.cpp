@@ -66,6 +66,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connectTransmission();
     connectDialogCommands();
     connectShellCommands();
+    connectFileCommands();
     startUp();
 }
 
@@ -91,6 +92,7 @@ void MainWindow::buildMenus()
     m_settingsAction = addItem(file, "settingsAction", tr("&Settings"));
     m_updateAction = addItem(file, "updateAction", tr("&Update Pelmora"));
     m_updateAction->setEnabled(false);
+    addFileCommands(file);
     file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
     QAction *exit = addItem(file, "exitAction", tr("&Exit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);

@@ -102,6 +102,10 @@ private:
     // Wiring of the commands, each group in a file of its own.
     void connectDialogCommands();  // dialog_commands.cpp: Settings, first run
     void connectShellCommands();   // shell_commands.cpp: Edit menu, help, about, web pages
+    // file_commands.cpp: the File menu's ringtone and picture saves, file drops
+    void addFileCommands(QMenu *file);
+    void connectFileCommands();
+    void refreshFileCommands();
     void buildMenus();
     void buildCentralWidget();
     void startUp();
@@ -146,6 +150,8 @@ private:
     QAction *m_pictureLibraryAction = nullptr;
     QAction *m_helpAction = nullptr;
     QAction *m_aboutAction = nullptr;
+    // File menu: the converted ringtone and the loaded picture to files.
+    QList<QAction *> m_ringtoneFileActions;
 
     QTimer m_firstRunTimer;
     bool m_balanceShown = false;

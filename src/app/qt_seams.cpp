@@ -42,6 +42,18 @@ QString QtPrompter::openFileName(QWidget *parent, const QString &title, const QS
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtPrompter::saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter,
+                                 const QString &defaultSuffix)
+{
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtDesktop::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

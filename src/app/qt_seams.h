@@ -12,6 +12,8 @@ public:
                           MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter,
+                         const QString &defaultSuffix) override;
 };
 
 class QtDesktop final : public Desktop

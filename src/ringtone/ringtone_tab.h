@@ -2,12 +2,15 @@
 
 #include "compose/tab_page.h"
 #include "ringtone/ringtone_encoder.h"
+#include "ringtone/ringtone_export.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace pelmora {
+
+class MelodyPlayer;
 
 // The "Ringtone" tab: RTTTL text in, a Smart Messaging ringtone out.
 class RingtoneTab : public TabPage
@@ -27,12 +30,35 @@ public:
     void convertRingtone();
     void clearRingtone();
     void openRingtoneFile();
+    // Open File's reading of a chosen (or dropped) file, with its checks and
+    // messages: an OTT file shows as RTTTL text, any other file as text.
+    void loadRingtoneFile(const QString &path);
     void sendRingtone();
 
+    // Plays the converted ringtone, or stops it while it plays.
+    void playOrStopRingtone();
+    QPushButton *playButton() const { return m_play; }
+    MelodyPlayer *player() const { return m_player; }
+    // Replaces the sound output (tests); the tab takes ownership.
+    void setPlayer(MelodyPlayer *player);
+
+    // The converted ringtone to a file the user chooses (File menu).
+    void saveRingtone(RingtoneFileFormat format);
+
+signals:
+    // A conversion was made, refused or cleared: whether there is a
+    // converted ringtone to play or save may have changed.
+    void conversionChanged();
+
 private:
+    void refreshPlayButton();
+    void stopPlaying();
+
     QLabel *m_phone;
     QLabel *m_title;
     QPlainTextEdit *m_text;
+    QPushButton *m_play;
+    MelodyPlayer *m_player = nullptr;
     RingtoneConversion m_conversion;
 };
 
@@ -42,6 +68,20 @@ inline constexpr auto kSongTitlePlaceholder = "Song title is displayed here";
 inline constexpr auto kOpenRingtoneTitle = "Open file:";
 // Linux file names are case-sensitive; the brackets also match TONE.TXT and
 // tone.Txt, as the "*.TXT" pattern of a Windows dialog does.
-inline constexpr auto kRingtoneFileFilter = "Ringtone file (*.[tT][xX][tT])";
+// RTTTL text in .rtttl files and Smart Messaging OTT files show as well.
+inline constexpr auto kRingtoneFileFilter = "Ringtone file (*.[tT][xX][tT] *.[rR][tT][tT][tT][lL] *.[oO][tT][tT])";
+
+inline constexpr auto kPlayCaption = "Play";
+inline constexpr auto kStopCaption = "Stop";
+inline constexpr auto kPlayHint = "Plays the converted ringtone as the phone will";
+inline constexpr auto kConvertToPlayHint = "Press OK to convert the ringtone first";
+inline constexpr auto kPlayFailedText = "The sound output could not be started.";
+
+// The File menu's ringtone saves.
+inline constexpr auto kSaveRingtoneWavTitle = "Export ringtone as WAV";
+inline constexpr auto kSaveRingtoneOttTitle = "Save ringtone as OTT";
+inline constexpr auto kSaveRingtoneRtttlTitle = "Save ringtone as RTTTL";
+inline constexpr auto kSaveFailedTitle = "Save";
+inline constexpr auto kSaveFailedText = "The file could not be saved:";
 
 } // namespace pelmora

@@ -27,6 +27,17 @@ QString RecordingPrompter::openFileName(QWidget *, const QString &title, const Q
     return file;
 }
 
+QString RecordingPrompter::saveFileName(QWidget *, const QString &title, const QString &start, const QString &filter,
+                                        const QString &defaultSuffix)
+{
+    saveDialogs.append({title, start, filter, defaultSuffix});
+    if (saveFiles.empty())
+        return {};
+    const QString file = saveFiles.front();
+    saveFiles.pop_front();
+    return file;
+}
+
 bool RecordingDesktop::openUrl(const QUrl &url)
 {
     openedUrls.append(url);

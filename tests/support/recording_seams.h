@@ -30,6 +30,8 @@ public:
                           MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter,
+                         const QString &defaultSuffix) override;
 
     QList<ShownMessage> messages;
     std::deque<MessageAnswer> answers;       // next answers; Yes/Ok when empty
@@ -42,6 +44,16 @@ public:
     };
     QList<FileDialog> fileDialogs;
     std::deque<QString> files;               // next chosen files; "" = cancel
+
+    struct SaveDialog
+    {
+        QString title;
+        QString start;
+        QString filter;
+        QString defaultSuffix;
+    };
+    QList<SaveDialog> saveDialogs;
+    std::deque<QString> saveFiles;           // next files to write; "" = cancel
     // Runs while a message box is "open", e.g. to check the state behind it.
     std::function<void(const ShownMessage &)> onMessage;
 };

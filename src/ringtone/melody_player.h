@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ringtone/ott_file.h"
+
+#include <QBuffer>
+#include <QObject>
+#include <QString>
+
+class QAudioSink;
+class QMediaDevices;
+
+namespace pelmora {
+
+// Plays a melody on the default sound output, as a phone's buzzer would,
+// without blocking: the sound output pulls the samples from memory while
+// the window goes on. Tests replace it with a double (RingtoneTab::setPlayer).
+class MelodyPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MelodyPlayer(QObject *parent = nullptr);
+    ~MelodyPlayer() override;
+
+    // Empty when a melody can be played; otherwise why not, in words for
+    // the user (no sound output on this computer, for example).
+    virtual QString unavailableReason() const;
+    virtual bool isPlaying() const;
+    // Starts playing and returns at once; false when the sound output
+    // cannot be started (then `finished` is not emitted).
+    virtual bool play(const Melody &melody);
+    // Stops the sound; emits `finished` when something was playing.
+    virtual void stop();
+
+signals:
+    // Sound outputs came or went: unavailableReason may have changed.
+    void availabilityChanged();
+    // The melody played to its end or was stopped.
+    void finished();
+
+private:
+    void onStateChanged();
+    void release();
+
+    QMediaDevices *m_devices = nullptr;
+    QAudioSink *m_sink = nullptr; // while playing
+    QBuffer m_samples;
+};
+
+// Why the Play button is disabled on a computer without a sound output.
+inline constexpr auto kNoSoundOutputText = "No sound output was found on this computer, so the ringtone cannot be played.";
+
+} // namespace pelmora
