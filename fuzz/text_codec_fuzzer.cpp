@@ -20,8 +20,9 @@ bool isUnassigned(unsigned char byte)
 
 bool isStrictUtf8(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    // The decoding happens when the result becomes a QString.
+    // Stateless, so a sequence cut short at the end counts as an error; the
+    // decoding happens when the result becomes a QString.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return !utf8.hasError();
 }
