@@ -1,10 +1,57 @@
 #include "app/main_window.h"
+#include "picture/picture_buffer.h"
+#include "picture/picture_tab.h"
 #include "ringtone/ringtone_tab.h"
+#include "service/transmission.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+
+#include <algorithm>
 
 namespace pelmora {
+
+namespace {
+
+enum class DropTarget { None, Ringtone, Picture };
+
+// The one local file a drag carries; empty for several files or an address
+// that is not a local file.
+QString draggedFile(const QMimeData *mime)
+{
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    return urls.constFirst().toLocalFile();
+}
+
+bool carriesLocalFiles(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+// Ringtone text and OTT files open in the ringtone tab; the picture tab
+// takes what Choose Picture takes.
+DropTarget dropTargetOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("rtttl"), Qt::CaseInsensitive) == 0 || isOttFileName(path))
+        return DropTarget::Ringtone;
+    if (pictureFileTypeOf(path) != PictureFileType::Unknown)
+        return DropTarget::Picture;
+    return DropTarget::None;
+}
+
+} // namespace
 
 // The File menu's saves of the converted ringtone in other tools' formats.
 void MainWindow::addFileCommands(QMenu *file)
@@ -33,6 +80,15 @@ void MainWindow::connectFileCommands()
     }
     connect(m_ringtoneTab, &RingtoneTab::conversionChanged, this, &MainWindow::refreshFileCommands);
     refreshFileCommands();
+
+    // A file dropped on a text box opens too, instead of being typed into it
+    // as its name; text dropped there is the box's own.
+    setAcceptDrops(true);
+    const QList<QWidget *> children = findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+    }
 }
 
 // A save is offered only when there is something to save.
@@ -40,6 +96,88 @@ void MainWindow::refreshFileCommands()
 {
     for (QAction *action : std::as_const(m_ringtoneFileActions))
         action->setEnabled(m_ringtoneTab->conversion().isReady());
+}
+
+// A file dropped on the window opens as Open File or Choose Picture opens a
+// chosen one. No file opens during a transmission, as no send can start
+// then, and a picture waits while another one is read.
+bool MainWindow::handleFileDrag(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!carriesLocalFiles(mime))
+        return false;
+    const QString path = draggedFile(mime);
+    DropTarget target = path.isEmpty() ? DropTarget::None : dropTargetOf(path);
+    if (m_transmission->busy() || (target == DropTarget::Picture && !m_pictureTab->canOpenPicture()))
+        target = DropTarget::None;
+    if (target == DropTarget::None) {
+        event->ignore();
+        return true;
+    }
+    // The file is read, never moved.
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+    if (event->type() == QEvent::Drop) {
+        // Opened once the drop is over: a message box must not hold up the
+        // program the file was dragged from.
+        QMetaObject::invokeMethod(this, [this, path] { openDroppedFile(path); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void MainWindow::openDroppedFile(const QString &path)
+{
+    if (m_transmission->busy())
+        return;
+    switch (dropTargetOf(path)) {
+    case DropTarget::Ringtone:
+        m_tabs->setCurrentWidget(m_ringtoneTab);
+        m_ringtoneTab->loadRingtoneFile(path);
+        break;
+    case DropTarget::Picture:
+        m_tabs->setCurrentWidget(m_pictureTab);
+        m_pictureTab->openPictureFile(path);
+        break;
+    case DropTarget::None:
+        break;
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!handleFileDrag(event))
+        event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!handleFileDrag(event))
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    if (!handleFileDrag(event))
+        event->ignore();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (handleFileDrag(static_cast<QDropEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace pelmora

@@ -97,6 +97,11 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A ringtone or picture file dropped anywhere on the window opens in its tab.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Wiring of the commands, each group in a file of its own.
@@ -106,6 +111,9 @@ private:
     void addFileCommands(QMenu *file);
     void connectFileCommands();
     void refreshFileCommands();
+    // True when the drag carries local files: then it is the window's.
+    bool handleFileDrag(QDropEvent *event);
+    void openDroppedFile(const QString &path);
     void buildMenus();
     void buildCentralWidget();
     void startUp();

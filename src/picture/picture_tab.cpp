@@ -232,6 +232,13 @@ void PictureTab::choosePicture()
     const QString path = chooseFile(QString::fromLatin1(picturetext::kOpenDialogTitle), openDialogFilter());
     if (path.isEmpty())
         return;
+    openPictureFile(path);
+}
+
+void PictureTab::openPictureFile(const QString &path)
+{
+    if (m_sending || isReadingPicture())
+        return;
     if (isSlowPictureLoad(path))
         readPictureInBackground(path);
     else

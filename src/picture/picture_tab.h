@@ -43,6 +43,11 @@ public:
     const OperatorList &operators() const { return m_operators; }
 
     void choosePicture();
+    // Choose Picture's reading of a chosen (or dropped) file, with its checks
+    // and messages; nothing while the picture is sent or another is read.
+    void openPictureFile(const QString &path);
+    // Whether a picture may be opened now.
+    bool canOpenPicture() const { return !m_sending && !isReadingPicture(); }
     // A chosen picture is being read off the UI thread; the controls wait.
     bool isReadingPicture() const { return m_reading != nullptr; }
     void editPictureText();
