@@ -132,6 +132,20 @@ TEST_F(PhoneBookWindow, OversizedBookIsNotReadAndNotOverwritten)
     EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), huge);
 }
 
+// The second mark stays in the first entry, and written back as UTF-8 it
+// is read as a mark of the file: the book must still load back as saved.
+TEST(PhoneBookFile, ABookThatBeginsWithTwoByteOrderMarksLoadsBackAsSaved)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("phone.dat"), "\xef\xbb\xbf\xef\xbb\xbf" "Anna | 46 8 1234567\r\nBo\r\n");
+    PhoneBook book;
+    book.load(folder.file(QStringLiteral("phone.dat")));
+    ASSERT_TRUE(book.save(folder.file(QStringLiteral("saved.dat"))));
+    PhoneBook again;
+    again.load(folder.file(QStringLiteral("saved.dat")));
+    EXPECT_EQ(again.stringList(), book.stringList());
+}
+
 TEST(PhoneBookFile, AnUnreadFileIsKeptButOthersAreWritten)
 {
     TempFolder folder;
