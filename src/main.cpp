@@ -6,9 +6,35 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QSslCertificate>
 #include <QStandardPaths>
+
+namespace {
+
+// Quits the program once the window it watches has painted its first frame:
+// the start-up benchmark measures from exec to that frame.
+class QuitAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -28,8 +54,12 @@ int main(int argc, char **argv)
     const QCommandLineOption caOption(QStringLiteral("ca-file"),
                                       QStringLiteral("Also trust the certificates in FILE (PEM) for HTTPS."),
                                       QStringLiteral("FILE"));
+    QCommandLineOption quitAfterPaintOption(QStringLiteral("quit-after-first-paint"),
+                                            QStringLiteral("Quit once the window is painted (benchmarks)."));
+    quitAfterPaintOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(folderOption);
     parser.addOption(caOption);
+    parser.addOption(quitAfterPaintOption);
     parser.process(app);
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
@@ -50,6 +80,9 @@ int main(int argc, char **argv)
     pelmora::MainWindow window(options);
     pelmora::SignalBridge signals_;
     QObject::connect(&signals_, &pelmora::SignalBridge::terminationRequested, &window, &QWidget::close);
+    QuitAfterFirstPaint quitAfterPaint;
+    if (parser.isSet(quitAfterPaintOption))
+        window.installEventFilter(&quitAfterPaint);
     window.show();
     return app.exec();
 }

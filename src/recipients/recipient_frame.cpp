@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -15,6 +16,9 @@
 namespace pelmora {
 
 namespace {
+
+// Characters the recipient box is wide enough for: "Name | 1 714 5551234".
+constexpr int kRecipientBoxCharacters = 24;
 
 // Every tab has the same controls; the tab's name tells them apart.
 QString named(int index, const char *widget)
@@ -42,6 +46,13 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->setEditable(true);
     m_recipient->setInsertPolicy(QComboBox::NoInsert);
     m_recipient->setModel(&phoneBook);
+    // Sized for a fixed number of characters rather than by measuring every
+    // entry, and the list draws every row at one height: a phone book of
+    // 100,000 entries costs the window no more to show than an empty one.
+    m_recipient->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_recipient->setMinimumContentsLength(kRecipientBoxCharacters);
+    if (auto *list = qobject_cast<QListView *>(m_recipient->view()))
+        list->setUniformItemSizes(true);
     m_recipient->setCurrentIndex(-1);
     m_recipient->setAccessibleName(title);
     m_recipient->lineEdit()->setAccessibleName(title);

@@ -71,6 +71,33 @@ TEST(TextFile, LinesAndAtomicCrLfWrites)
     EXPECT_FALSE(writeTextFileAtomically(folder.file(QStringLiteral("missing/x.dat")), {QStringLiteral("a")}));
 }
 
+struct SplitCase {
+    const char *name;
+    const char16_t *text;
+    QStringList lines;
+};
+
+class SplitLines : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+// Every line ends at CR LF, LF or a lone CR; a last line without an end is
+// kept, an empty one after the last end is not.
+TEST_P(SplitLines, SplitsAtEveryLineEnd)
+{
+    EXPECT_EQ(splitLines(QString::fromUtf16(GetParam().text)), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFile, SplitLines,
+    ::testing::Values(SplitCase{"Empty", u"", {}},
+                      SplitCase{"OnlyCrLf", u"\r\n", {QString()}},
+                      SplitCase{"LastLineWithoutEnd", u"Anna\r\nBo", {QStringLiteral("Anna"), QStringLiteral("Bo")}},
+                      SplitCase{"LoneCrAtTheEnd", u"Anna\r", {QStringLiteral("Anna")}},
+                      SplitCase{"LfCrIsTwoEnds", u"a\n\rb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+                      SplitCase{"NoEndAtAll", u"Åsa | 46 8 1234567", {QStringLiteral("Åsa | 46 8 1234567")}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
 // A file of the limit is read; one byte more and nothing of it is kept.
 TEST(TextFile, ReadsUpToTheLimitAndRefusesMore)
 {
