@@ -1,13 +1,15 @@
 // The floor for the start-up benchmark: the least a Qt 6 program with a
 // window like Pelmora's does before its first frame. A main window with a
 // menu bar, a three-tab QTabWidget and a status label, quitting once its
-// first frame has been painted, as `pelmora --quit-after-first-paint` does.
+// first frame has been painted (ending the process at once), as `pelmora --quit-after-first-paint` does.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -32,7 +34,7 @@ protected:
         QMainWindow::paintEvent(event);
         if (!m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
     }
 

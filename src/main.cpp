@@ -11,9 +11,11 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 namespace {
 
-// Quits the program once the window it watches has painted its first frame:
+// Ends the program once the window it watches has painted its first frame:
 // the start-up benchmark measures from exec to that frame.
 class QuitAfterFirstPaint : public QObject
 {
@@ -25,7 +27,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Once the frame is out, the process ends at once: what is measured
+            // is exec to the first frame, not the tear-down or a save.
+            QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
