@@ -198,6 +198,25 @@ TEST(BmpCorner, ATopDownFileIsThePictureAsStored)
     EXPECT_EQ(import->bits, bitsWhere(28, [](int x, int y) { return y == 0 || (x == 2 && y < 5); }));
 }
 
+// A top-down run-length file of 72 x 15 whose pixel offset points into the
+// headers and whose run-length data ends after one byte: a corner, when
+// the reader gives one, has the pixels Qt gives.
+TEST(BmpCorner, ACutRunLengthFileGivesQtsPixelsOrNone)
+{
+    const QByteArray bytes = QByteArray::fromHex(
+        "424dde0c000000003600000000002800000048000000f1ffffff0100080001000000"
+        "a80c0001530b00000000000001000000ffffffffff421060ff");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<BmpHeader> header = readBmpHeader(buffer);
+    ASSERT_TRUE(header);
+    const std::optional<QImage> corner = readBmpCorner(buffer, *header, kLargePictureHeight);
+    if (corner) {
+        EXPECT_EQ(firstDifference(*corner, qtCorner(bytes, "bmp", kLargePictureHeight)), "");
+    }
+}
+
 TEST(BmpCorner, RowsThePictureNeedsMustBeInTheFile)
 {
     QByteArray bytes = bmpFile(bmp(72, 20, 24, false, colours24));
