@@ -19,13 +19,18 @@ RecipientBoxes::RecipientBoxes(QList<RecipientFrame *> frames, PhoneBook &phoneB
     , m_countryFile(std::move(countryFile))
 {
     for (RecipientFrame *frame : std::as_const(m_frames)) {
-        // Choosing an entry from a list copies nothing; only typing does.
+        // Choosing an entry from a list copies nothing; every edit by the user
+        // (typing, deleting, pasting, undo) copies what the box now shows.
         connect(frame->recipientBox()->lineEdit(), &QLineEdit::textEdited, this,
-                [this, frame](const QString &text) { mirrorTypedText(frame, text); });
+                [this, frame] { mirrorTypedText(frame, frame->recipientText()); });
         connect(frame->deleteButton(), &QAbstractButton::clicked, this,
                 [this, frame] { deleteChosenEntry(int(m_frames.indexOf(frame))); });
         connect(frame->addButton(), &QAbstractButton::clicked, this, &RecipientBoxes::showNewRecipientDialog);
     }
+    // The boxes handle the insertion first (they were given the model before),
+    // then these put back what the boxes showed.
+    connect(&m_phoneBook, &QAbstractItemModel::rowsAboutToBeInserted, this, &RecipientBoxes::rememberUnselectedTexts);
+    connect(&m_phoneBook, &QAbstractItemModel::rowsInserted, this, &RecipientBoxes::restoreUnselectedTexts);
 }
 
 void RecipientBoxes::mirrorTypedText(RecipientFrame *source, const QString &text)
@@ -34,6 +39,29 @@ void RecipientBoxes::mirrorTypedText(RecipientFrame *source, const QString &text
         if (frame != source)
             frame->recipientBox()->setEditText(text);
     }
+}
+
+void RecipientBoxes::rememberUnselectedTexts()
+{
+    m_unselectedTexts.clear();
+    for (RecipientFrame *frame : std::as_const(m_frames)) {
+        const QComboBox *box = frame->recipientBox();
+        m_unselectedTexts.append(box->currentIndex() < 0 ? std::optional<QString>(box->currentText()) : std::nullopt);
+    }
+}
+
+void RecipientBoxes::restoreUnselectedTexts()
+{
+    // A combo box selects the first row that arrives in an empty list, which
+    // would replace a typed recipient: adding an entry changes only the lists.
+    for (qsizetype i = 0; i < m_frames.size() && i < m_unselectedTexts.size(); ++i) {
+        QComboBox *box = m_frames[i]->recipientBox();
+        if (!m_unselectedTexts[i] || box->currentIndex() < 0)
+            continue;
+        box->setCurrentIndex(-1);
+        box->setEditText(*m_unselectedTexts[i]);
+    }
+    m_unselectedTexts.clear();
 }
 
 void RecipientBoxes::selectFirstEntry()

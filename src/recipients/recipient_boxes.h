@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace pelmora {
 
 class NewRecipientDialog;
@@ -13,7 +15,8 @@ class Prompter;
 class RecipientFrame;
 
 // The three tabs' recipient frames over the one phone book: typing in one box
-// shows the same text in the others, "Delete recipient" removes the chosen
+// shows the same text in the others, at every keystroke, and adding an entry
+// leaves every box's text as it was. "Delete recipient" removes the chosen
 // entry, "New recipient" opens the one New recipient dialog.
 class RecipientBoxes : public QObject
 {
@@ -32,6 +35,8 @@ public:
 
 private:
     void mirrorTypedText(RecipientFrame *source, const QString &text);
+    void rememberUnselectedTexts();
+    void restoreUnselectedTexts();
     void onDialogClosed();
 
     QList<RecipientFrame *> m_frames;
@@ -39,6 +44,8 @@ private:
     Prompter &m_prompter;
     QString m_countryFile;
     QPointer<NewRecipientDialog> m_dialog;
+    // While rows are inserted: per box, its text when it had no entry selected.
+    QList<std::optional<QString>> m_unselectedTexts;
 };
 
 } // namespace pelmora

@@ -53,6 +53,10 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->setMinimumContentsLength(kRecipientBoxCharacters);
     if (auto *list = qobject_cast<QListView *>(m_recipient->view()))
         list->setUniformItemSizes(true);
+    // No completion: it would lengthen a typed number to a stored entry in
+    // this box alone. What the box shows is what is typed, in all three
+    // boxes alike, and what is sent; entries are chosen from the list.
+    m_recipient->setCompleter(nullptr);
     m_recipient->setCurrentIndex(-1);
     m_recipient->setAccessibleName(title);
     m_recipient->lineEdit()->setAccessibleName(title);
