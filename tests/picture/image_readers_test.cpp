@@ -379,6 +379,23 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     return path;
 }
 
+// A 72 x 1 screen without a global colour table whose first image is 72 x 0
+// and whose pixel data is cut short: the screen shows through everywhere,
+// and a corner, when the reader gives one, has the pixels Qt gives.
+TEST(GifCorner, AnEmptyFirstImageWithoutColourTablesGivesQtsPixelsOrNone)
+{
+    const QByteArray bytes = QByteArray::fromHex("474946383961480001000000002c00000000480000000008ff3b3b");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GifHeader header;
+    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+    const std::optional<QImage> corner = readGifCorner(buffer, header, kSmallPictureHeight);
+    if (corner) {
+        EXPECT_EQ(firstDifference(*corner, qtCorner(bytes, "gif", kSmallPictureHeight)), "");
+    }
+}
+
 TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
 {
     // 10000 x 10000 pixels whose data ends after the top 28 rows: nothing
