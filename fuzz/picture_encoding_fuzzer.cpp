@@ -96,7 +96,9 @@ void checkPictureMessage(const QString &bits, const QString &text, int reference
     FUZZ_CHECK(decoded.value.has_value());
     if (!decoded.value)
         return;
-    FUZZ_CHECK(decoded.value->text == codec::fromWindows1252(codec::toWindows1252(text)).toStdString());
+    const QString sent = pictureMessageText(text);
+    FUZZ_CHECK(sent.size() <= kPictureMessageTextLimit);
+    FUZZ_CHECK(decoded.value->text == codec::fromWindows1252(codec::toWindows1252(sent)).toStdString());
     checkBitmap(decoded.value->bitmap, centredPictureMessageBits(bits), kLargePictureHeight);
 }
 
@@ -111,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int codeDigits = input.ConsumeBool() ? 6 : 5;
     for (int i = 0; i < codeDigits; ++i)
         operatorCode += QChar(u'0' + input.ConsumeIntegralInRange(0, 9));
-    const QString text = QString::fromStdString(input.ConsumeRandomLengthString(400)).left(kPictureMessageTextLimit);
-    FUZZ_CHECK(pictureMessageTextFits(text));
+    // The longest start of the typed text that fits, its line breaks counted as sent.
+    QString text = QString::fromStdString(input.ConsumeRandomLengthString(400)).left(kPictureMessageTextLimit);
+    while (!pictureMessageTextFits(text))
+        text.chop(1);
     const QString bits = bitsFrom(input, large ? kLargePictureBits : kSmallPictureBits);
 
     if (!large)
