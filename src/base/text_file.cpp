@@ -86,6 +86,10 @@ bool writeTextFileAtomically(const QString &path, const QStringList &lines,
         return false;
     }
     QByteArray bytes;
+    // A reader drops one byte-order mark at the start; a text that itself
+    // begins with one gets a mark of the file in front, so it reads back whole.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        bytes += "\xEF\xBB\xBF";
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
