@@ -7,6 +7,7 @@
 #include "base/settings_state.h"
 #include "base/desktop.h"
 #include "base/prompter.h"
+#include "base/result_label.h"
 #include "service/network_transfer.h"
 #include "base/window_placement.h"
 
@@ -63,7 +64,7 @@ PreferencesDialog::PreferencesDialog(const PreferencesContext &context, QWidget 
     m_check = new AccountCheck(*m_transfer, this);
     m_check->setObjectName(QStringLiteral("accountCheck"));
     connect(m_check, &AccountCheck::statusChanged, this, [this](const QString &status) {
-        m_statusAccount->setText(status);
+        showResult(m_statusAccount, status);
         m_statusAccount->show();
     });
     connect(m_check, &AccountCheck::verdict, this, &PreferencesDialog::onVerdict);
@@ -149,7 +150,7 @@ void PreferencesDialog::buildControls()
     m_please->hide();
     m_statusAccount = new QLabel(this);
     m_statusAccount->setObjectName(QStringLiteral("accountCheckLabel"));
-    m_statusAccount->setAccessibleName(tr("Account check"));
+    setUpResultLabel(m_statusAccount, tr("Account check"));
     m_statusAccount->hide();
 
     m_ok = new QPushButton(tr("OK"), this);

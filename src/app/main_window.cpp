@@ -4,6 +4,7 @@
 #include "account/settings_store.h"
 #include "base/desktop.h"
 #include "base/prompter.h"
+#include "base/result_label.h"
 #include "service/service_pages.h"
 #include "compose/tab_page.h"
 #include "base/text_codec.h"
@@ -148,10 +149,10 @@ void MainWindow::buildCentralWidget()
     m_sendStatusLabel->setAccessibleName(m_sendStatusLabel->text());
     m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("statusLabel"));
-    m_status->setAccessibleName(tr("Send status"));
+    setUpResultLabel(m_status, tr("Send status"));
     m_balance = new QLabel(central);
     m_balance->setObjectName(QStringLiteral("balanceLabel"));
-    m_balance->setAccessibleName(tr("Balance"));
+    setUpResultLabel(m_balance, tr("Balance"));
     m_balance->hide();
 }
 
@@ -206,7 +207,7 @@ void MainWindow::onFirstRunTimer()
 
 void MainWindow::setStatus(const QString &status)
 {
-    m_status->setText(status);
+    showResult(m_status, status);
 }
 
 QString MainWindow::status() const
@@ -219,7 +220,7 @@ void MainWindow::showBalance(const BalanceLine &line)
     QPalette palette = m_balance->palette();
     palette.setColor(QPalette::WindowText, line.red ? Qt::red : Qt::black);
     m_balance->setPalette(palette);
-    m_balance->setText(line.text);
+    showResult(m_balance, line.text);
     if (!m_balanceShown) {
         m_balanceShown = true;
         setFixedSize(width(), kHeightWithBalance);

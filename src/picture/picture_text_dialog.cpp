@@ -1,5 +1,6 @@
 #include "picture/picture_text_dialog.h"
 
+#include "base/result_label.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_message.h"
 #include "picture/picture_texts.h"
@@ -35,7 +36,7 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     m_text->setAccessibleName(label->text());
     m_text->setTabChangesFocus(true);
     m_counter->setObjectName(QStringLiteral("pictureTextCounter"));
-    m_counter->setAccessibleName(tr("Characters"));
+    setUpResultLabel(m_counter, tr("Characters"));
 
     const auto button = [this](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
@@ -118,7 +119,7 @@ void PictureTextDialog::onTextChanged()
         m_text->setTextCursor(caret);
         return;
     }
-    m_counter->setText(pictureMessageCounterText(int(withCrLf(text).size())));
+    showResult(m_counter, pictureMessageCounterText(int(withCrLf(text).size())));
 }
 
 void PictureTextDialog::confirm()

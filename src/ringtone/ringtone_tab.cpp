@@ -2,7 +2,7 @@
 
 #include "base/settings_state.h"
 #include "base/prompter.h"
-#include "base/prompter.h"
+#include "base/result_label.h"
 #include "base/text_file.h"
 #include "recipients/recipient_frame.h"
 #include "ringtone/melody_player.h"
@@ -32,9 +32,8 @@ RingtoneTab::RingtoneTab(const TabContext &context, QWidget *parent)
     m_title->setObjectName(QStringLiteral("songTitleLabel"));
     setUpPhonePreview(m_phone, m_title, Qt::AlignCenter);
     // A song title is whatever the user pasted; it must never be read as markup.
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
-    m_title->setAccessibleName(tr("Song title"));
+    setUpResultLabel(m_title, tr("Song title"));
 
     m_text->setObjectName(QStringLiteral("ringtoneEdit"));
     m_text->setAccessibleName(tr("Ringtone"));
@@ -97,7 +96,7 @@ void RingtoneTab::convertRingtone()
         const RingtoneMessageBox box = refusalMessage(result.refusal);
         m_context.prompter.message(this, MessageIcon::None, box.title, box.text);
     } else if (m_conversion.isReady()) {
-        m_title->setText(tr("Ringtone") + u'\n' + m_conversion.songTitle());
+        showResult(m_title, tr("Ringtone") + u'\n' + m_conversion.songTitle());
     }
     // A refused text leaves nothing that may be sent.
     refreshSendButton();
@@ -109,7 +108,7 @@ void RingtoneTab::clearRingtone()
 {
     stopPlaying();
     m_conversion.invalidate();
-    m_title->setText(QString::fromLatin1(kSongTitlePlaceholder));
+    showResult(m_title, QString::fromLatin1(kSongTitlePlaceholder));
     m_text->clear();
     sendButton()->setEnabled(false);
     refreshPlayButton();

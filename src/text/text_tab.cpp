@@ -2,6 +2,7 @@
 
 #include "base/settings_state.h"
 #include "base/prompter.h"
+#include "base/result_label.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
 #include "service/transmission.h"
@@ -32,11 +33,12 @@ TextTab::TextTab(const TabContext &context, QWidget *parent)
     m_phone->setAccessibleName(tr("Message preview"));
     m_preview->setObjectName(QStringLiteral("messagePreview"));
     setUpPhonePreview(m_phone, m_preview, Qt::AlignLeft | Qt::AlignTop);
-    m_preview->setAccessibleName(tr("Message preview"));
     QFont small = m_preview->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     m_preview->setFont(small);
     m_preview->setText(QStringLiteral("Your Message  here ..."));
+    // The message exactly as typed: "<b>" is three characters of it, not markup.
+    setUpResultLabel(m_preview, tr("Message preview"));
 
     m_text->setObjectName(QStringLiteral("messageEdit"));
     m_text->setAccessibleName(tr("Message"));
@@ -116,7 +118,7 @@ void TextTab::onMessageChanged()
         return;
     const QString text = m_text->toPlainText();
     const int length = countedLength(text);
-    m_preview->setText(text);
+    showResult(m_preview, text);
     m_counter->setText(QString::number(length) + QStringLiteral(" characters in message (160)"));
     refreshSendButton();
 }

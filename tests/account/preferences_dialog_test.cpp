@@ -4,6 +4,7 @@
 #include "service/http_transfer.h"
 #include "support/window_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -18,6 +19,13 @@ using namespace pelmora;
 using namespace pelmora::test;
 
 namespace {
+
+// What a screen reader reads as the widget's name.
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
 
 const QString kAccountText = QStringLiteral(
     "You must enter Username and PIN if you want to use TCP/IP. Read HELP about how to open an account.");
@@ -222,6 +230,7 @@ TEST_P(AccountChecked, AgainstTheLocalService)
     clickOk();
     EXPECT_EQ(statusAccount(), QStringLiteral(" Please, wait! Checking account..."));
     EXPECT_TRUE(control<QLabel>("accountCheckLabel")->isVisible());
+    EXPECT_EQ(accessibleName(control<QLabel>("accountCheckLabel")), QStringLiteral(" Please, wait! Checking account..."));
     EXPECT_FALSE(control<QPushButton>("okButton")->isEnabled());
 
     if (c.accepted) {
@@ -239,6 +248,9 @@ TEST_P(AccountChecked, AgainstTheLocalService)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("okButton")->isEnabled(); }, 10000));
     EXPECT_EQ(statusAccount(), QString::fromLatin1(c.status));
+    // A server's text is shown as it came and read as it is shown.
+    EXPECT_EQ(control<QLabel>("accountCheckLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(accessibleName(control<QLabel>("accountCheckLabel")), QString::fromLatin1(c.status));
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
     EXPECT_FALSE(ini().contains(QStringLiteral("Sendernumber")));

@@ -3,6 +3,7 @@
 #include "service/transmission.h"
 #include "support/window_fixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,9 @@ TEST_P(OkButton, ConvertsOrRefusesWithItsMessage)
         EXPECT_FALSE(send->isEnabled());
     }
     EXPECT_EQ(title->text(), c.label);
+    // A screen reader reads the title shown; what the label is for is its description.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), c.label);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Description), QStringLiteral("Song title"));
     if (!c.hex.isEmpty()) {
         EXPECT_EQ(tab->conversion().hex(), c.hex);
     }

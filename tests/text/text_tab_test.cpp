@@ -2,6 +2,7 @@
 #include "support/window_fixture.h"
 #include "text/text_tab.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,14 @@ using namespace pelmora;
 using namespace pelmora::test;
 
 namespace {
+
+// What a screen reader reads as the widget's name, and what it is for.
+QString accessibleText(QWidget *widget, QAccessible::Text kind = QAccessible::Name)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(kind) : QStringLiteral("<no interface>");
+}
+
 
 class TextTabTest : public WindowTest
 {
@@ -99,6 +108,56 @@ TEST_F(TextTabTest, TheLimitHoldsForTypingAndPasting)
     QGuiApplication::clipboard()->setText(QString(300, u'x'));
     text->paste();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("start ") + QString(154, u'x'));
+}
+
+TEST_F(TextTabTest, TheTextIsShownAndReadAsTypedNeverAsMarkup)
+{
+    text->clear();
+    type(QStringLiteral("Meet <b>5</b> pm & bring <i>it</i>"));
+    auto *preview = child<QLabel>(QStringLiteral("messagePreview"));
+    EXPECT_EQ(preview->textFormat(), Qt::PlainText);
+    EXPECT_EQ(preview->text(), QStringLiteral("Meet <b>5</b> pm & bring <i>it</i>"));
+    EXPECT_EQ(accessibleText(preview), QStringLiteral("Meet <b>5</b> pm & bring <i>it</i>"));
+    EXPECT_EQ(accessibleText(preview, QAccessible::Description), QStringLiteral("Message preview"));
+}
+
+// The labels' names follow the shown text, so a screen reader reads the
+// status and the balance, and hears of each change (Qt raises NameChanged
+// when a name is set; the offscreen platform has no accessibility bridge to
+// watch that event with).
+TEST_F(TextTabTest, AScreenReaderReadsTheStatusAndTheBalanceAsShown)
+{
+    auto *status = child<QLabel>(QStringLiteral("statusLabel"));
+    auto *balance = child<QLabel>(QStringLiteral("balanceLabel"));
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Idle"));
+    EXPECT_EQ(accessibleText(status, QAccessible::Description), QStringLiteral("Send status"));
+    EXPECT_EQ(accessibleText(balance, QAccessible::Description), QStringLiteral("Balance"));
+
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Sending message..."));
+    transfer.reply(QStringLiteral("01,12,2.01"));
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Message sent to phone"));
+    EXPECT_EQ(status->accessibleName(), status->text());
+    EXPECT_EQ(accessibleText(balance), QStringLiteral(" You have 12 message left to send"));
+    EXPECT_EQ(balance->accessibleName(), balance->text());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Idle"));
+
+    window->checkBalance();
+    transfer.reply(QStringLiteral("81,0,2.01"));
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Account OK"));
+    EXPECT_EQ(accessibleText(balance), QStringLiteral(" No messages left"));
+}
+
+TEST_F(TextTabTest, AServersErrorTextIsShownAsPlainText)
+{
+    QTest::mouseClick(send, Qt::LeftButton);
+    transfer.fail(502, QStringLiteral("<b>Bad</b> & gateway"));
+    auto *status = child<QLabel>(QStringLiteral("statusLabel"));
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->status(), QStringLiteral(" Error: 502:<b>Bad</b> & gateway"));
+    EXPECT_EQ(accessibleText(status), QStringLiteral(" Error: 502:<b>Bad</b> & gateway"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("balanceLabel"))->textFormat(), Qt::PlainText);
 }
 
 TEST_F(TextTabTest, SendWithoutRecipientShowsTheMessageAndChangesNothing)
