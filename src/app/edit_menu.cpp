@@ -131,7 +131,9 @@ void EditMenu::paste()
     QPlainTextEdit *box = target();
     if (!box)
         return;
-    box->insertPlainText(QGuiApplication::clipboard()->text());
+    // The box's own paste, as Ctrl+V: a box with a length limit cuts the
+    // clipboard's text before it goes in, so undo gives back the text before.
+    box->paste();
 }
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #include "picture/picture_text_dialog.h"
 
 #include "base/result_label.h"
+#include "compose/length_limited_text_edit.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_message.h"
 #include "picture/picture_texts.h"
@@ -10,18 +11,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace pelmora {
 
 PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     : QDialog(parent)
     , m_buffer(buffer)
-    , m_text(new QPlainTextEdit(this))
+    // Typing stops at the limit and a paste keeps its beginning; a line
+    // break is CR LF, two of the characters.
+    , m_text(new LengthLimitedTextEdit(kPictureMessageTextLimit, this))
     , m_counter(new QLabel(this))
 {
     setObjectName(QStringLiteral("pictureTextDialog"));
@@ -61,23 +60,17 @@ PictureTextDialog::PictureTextDialog(PictureBuffer &buffer, QWidget *parent)
     layout->addLayout(buttons);
     resize(320, 200);
 
-    connect(m_text->document(), &QTextDocument::contentsChange, this, &PictureTextDialog::onContentsChange);
     connect(m_text, &QPlainTextEdit::textChanged, this, &PictureTextDialog::onTextChanged);
     connect(ok, &QPushButton::clicked, this, &PictureTextDialog::confirm);
     connect(clear, &QPushButton::clicked, this, &PictureTextDialog::clearText);
     connect(cancel, &QPushButton::clicked, this, &PictureTextDialog::discard);
 
     // Load: the text so far, its count, centred on the screen.
-    QString stored = m_buffer.messageText.left(kPictureMessageTextLimit);
+    QString stored = m_buffer.messageText;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(stored);
     onTextChanged();
     centreOnScreen(this);
-}
-
-void PictureTextDialog::onContentsChange(int position, int, int added)
-{
-    m_editEnd = position + added;
 }
 
 namespace {
@@ -95,31 +88,7 @@ QString withCrLf(const QString &boxText)
 
 void PictureTextDialog::onTextChanged()
 {
-    const QString text = m_text->toPlainText();
-    if (!pictureMessageTextFits(withCrLf(text))) {
-        // The box takes no more than fits: typing stops at the limit and a
-        // paste keeps its beginning.
-        int end = std::clamp(m_editEnd, 0, int(text.size()));
-        int start = end;
-        QString kept = text;
-        while (start > 0 && !pictureMessageTextFits(withCrLf(kept))) {
-            --start;
-            kept.remove(start, 1);
-        }
-        QTextCursor cursor(m_text->document());
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        // One undo step with the edit it shortens; the counter follows
-        // from the change this removal signals.
-        cursor.joinPreviousEditBlock();
-        cursor.removeSelectedText();
-        cursor.endEditBlock();
-        QTextCursor caret = m_text->textCursor();
-        caret.setPosition(start);
-        m_text->setTextCursor(caret);
-        return;
-    }
-    showResult(m_counter, pictureMessageCounterText(int(withCrLf(text).size())));
+    showResult(m_counter, pictureMessageCounterText(LengthLimitedTextEdit::countedLength(m_text->toPlainText())));
 }
 
 void PictureTextDialog::confirm()

@@ -27,13 +27,10 @@ public:
 
 private:
     void onTextChanged();
-    void onContentsChange(int position, int removed, int added);
 
     PictureBuffer &m_buffer;
     QPlainTextEdit *m_text;
     QLabel *m_counter;
-    // Where the last edit ended, so an edit that overflows loses its own tail.
-    int m_editEnd = 0;
 };
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 #include "base/settings_state.h"
 #include "base/prompter.h"
 #include "base/result_label.h"
+#include "compose/length_limited_text_edit.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
 #include "service/transmission.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -23,7 +23,8 @@ TextTab::TextTab(const TabContext &context, QWidget *parent)
     : TabPage(context, int(TabIndex::Message), parent)
     , m_phone(new QLabel(this))
     , m_preview(new QLabel(m_phone))
-    , m_text(new QPlainTextEdit(this))
+    // What does not fit is refused, as a text box with a length limit does.
+    , m_text(new LengthLimitedTextEdit(kMaxLength, this))
     , m_counter(new QLineEdit(this))
     , m_flash(new QCheckBox(tr("Send as flash"), this))
 {
@@ -78,8 +79,6 @@ TextTab::TextTab(const TabContext &context, QWidget *parent)
     addCommonButtons(right);
     layout->addLayout(right, 1);
 
-    connect(m_text->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int charsAdded) { enforceLimit(position, charsAdded); });
     connect(m_text, &QPlainTextEdit::textChanged, this, &TextTab::onMessageChanged);
     connect(clear, &QPushButton::clicked, this, &TextTab::clearMessage);
     connect(sendButton(), &QPushButton::clicked, this, &TextTab::sendMessage);
@@ -87,35 +86,11 @@ TextTab::TextTab(const TabContext &context, QWidget *parent)
 
 int TextTab::countedLength(const QString &text)
 {
-    return static_cast<int>(text.size() + text.count(u'\n'));
-}
-
-void TextTab::enforceLimit(int position, int charsAdded)
-{
-    if (m_trimming || charsAdded <= 0)
-        return;
-    // Typing and pasting alike: what does not fit is dropped from the end of
-    // the insertion, as a text box with a length limit does.
-    int excess = countedLength(m_text->toPlainText()) - kMaxLength;
-    if (excess <= 0)
-        return;
-    m_trimming = true;
-    QTextCursor cursor(m_text->document());
-    int end = position + charsAdded;
-    while (excess > 0 && end > position) {
-        cursor.setPosition(end - 1);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        excess -= cursor.selectedText() == QChar(QChar::ParagraphSeparator) ? 2 : 1;
-        cursor.removeSelectedText();
-        --end;
-    }
-    m_trimming = false;
+    return LengthLimitedTextEdit::countedLength(text);
 }
 
 void TextTab::onMessageChanged()
 {
-    if (m_trimming)
-        return;
     const QString text = m_text->toPlainText();
     const int length = countedLength(text);
     showResult(m_preview, text);

@@ -34,14 +34,11 @@ public:
     static int countedLength(const QString &text);
 
 private:
-    void enforceLimit(int position, int charsAdded);
-
     QLabel *m_phone;
     QLabel *m_preview;
     QPlainTextEdit *m_text;
     QLineEdit *m_counter;
     QCheckBox *m_flash;
-    bool m_trimming = false;
 };
 
 inline constexpr auto kMessagePlaceholder = "Your Message here ...\n";

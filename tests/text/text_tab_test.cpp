@@ -110,6 +110,79 @@ TEST_F(TextTabTest, TheLimitHoldsForTypingAndPasting)
     EXPECT_EQ(text->toPlainText(), QStringLiteral("start ") + QString(154, u'x'));
 }
 
+struct PasteCase
+{
+    const char *name;
+    int before;         // characters in the box before the paste, all "a"
+    const char *pasted; // repeated to fill `repeat` characters
+    int repeat;
+    bool editMenu;      // through Edit > Paste instead of Ctrl+V
+    int kept;           // characters of the paste that stay
+    int counted;        // the text's length as counted then
+};
+
+class OversizedPaste : public TextTabTest, public ::testing::WithParamInterface<PasteCase>
+{
+};
+
+// The paste is cut once to what fits; Ctrl+Z gives back the text before it,
+// Ctrl+Shift+Z the cut paste again, without a complaint from Qt.
+TEST_P(OversizedPaste, KeepsWhatFitsAndUndoesInOneStep)
+{
+    const PasteCase &c = GetParam();
+    QStringList warnings;
+    static QStringList *sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        sink->append(m);
+    });
+
+    text->clear();
+    text->setFocus();
+    text->insertPlainText(QString(c.before, u'a'));
+    const QString before = text->toPlainText();
+    QString pasted;
+    while (pasted.size() < c.repeat)
+        pasted += QString::fromLatin1(c.pasted);
+    pasted.truncate(c.repeat);
+    QGuiApplication::clipboard()->setText(pasted);
+    if (c.editMenu)
+        child<QAction>(QStringLiteral("pasteAction"))->trigger();
+    else
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QString inBox = pasted;
+    inBox.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString kept = before + inBox.left(c.kept);
+    EXPECT_EQ(text->toPlainText(), kept);
+    EXPECT_EQ(TextTab::countedLength(text->toPlainText()), c.counted);
+    EXPECT_EQ(counter->text(), QString::number(c.counted) + QStringLiteral(" characters in message (160)"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("messagePreview"))->text(), kept);
+
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), before);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("messagePreview"))->text(), before);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text->toPlainText(), kept);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), before);
+
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, OversizedPaste,
+    ::testing::Values(PasteCase{"QuarterMillionIntoAnEmptyBox", 0, "x", 256000, false, 160, 160},
+                      PasteCase{"QuarterMillionAfterText", 6, "x", 256000, false, 154, 160},
+                      PasteCase{"ThroughTheEditMenu", 6, "x", 256000, true, 154, 160},
+                      // After 158 and "x", the line break would be the 160th and 161st: the paste stops there.
+                      PasteCase{"ALineBreakThatDoesNotFit", 158, "x\ny", 3, false, 1, 159},
+                      // 40 lines of "ab" and a break count 4 each: 160 exactly.
+                      PasteCase{"LinesOfTwoLettersCountFour", 0, "ab\n", 300, false, 120, 160},
+                      // A CR LF from another system's clipboard is one break, counted two.
+                      PasteCase{"CrLfIsOneLineBreak", 0, "abc\r\n", 300, false, 128, 160}),
+    [](const ::testing::TestParamInfo<PasteCase> &row) { return std::string(row.param.name); });
+
 TEST_F(TextTabTest, TheTextIsShownAndReadAsTypedNeverAsMarkup)
 {
     text->clear();
