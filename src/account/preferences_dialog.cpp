@@ -5,7 +5,6 @@
 #include "account/settings_store.h"
 #include "base/desktop.h"
 #include "base/settings_state.h"
-#include "base/desktop.h"
 #include "base/prompter.h"
 #include "base/result_label.h"
 #include "service/network_transfer.h"
@@ -22,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelmora {
 
@@ -105,6 +106,7 @@ void PreferencesDialog::buildControls()
     QLabel *label6 = makeLabel("senderLabel", tr("Your Phone Number or Your Name"), senderFrame);
     m_sender = makeBox("senderEdit", label6, senderFrame);
     m_sender->setMaxLength(kMaxSenderLength);
+    connect(m_sender, &QLineEdit::textEdited, this, &PreferencesDialog::limitSenderTyping);
     m_senderHelp = makeLabel("senderHelpLink", tr("What is this?"), senderFrame);
     m_senderHelp->setCursor(Qt::PointingHandCursor);
     QFont linkFont = m_senderHelp->font();
@@ -190,6 +192,8 @@ void PreferencesDialog::loadValues()
     } else {
         m_userName->setText(s.userId);
         m_password->setText(s.userPin);
+        // Typing is limited, not loading: a longer stored sender shows whole.
+        m_sender->setMaxLength(std::max(kMaxSenderLength, int(s.sender.size())));
         m_sender->setText(s.sender);
     }
     m_proxyAddress->setText(s.proxyAddress);
@@ -201,6 +205,15 @@ void PreferencesDialog::loadValues()
         m_http->setChecked(true);
     adjustSize();
     centreOnScreen(this);
+}
+
+void PreferencesDialog::limitSenderTyping()
+{
+    // A longer stored sender may be edited but never grows past its stored
+    // length; once the user has brought it within 16, 16 holds. Setting the
+    // limit clears the box's undo history, so it is set only at that step.
+    if (m_sender->maxLength() > kMaxSenderLength && m_sender->text().size() <= kMaxSenderLength)
+        m_sender->setMaxLength(kMaxSenderLength);
 }
 
 void PreferencesDialog::accountMissing(QLineEdit *box)
@@ -247,11 +260,22 @@ void PreferencesDialog::confirm()
 void PreferencesDialog::checkAccount()
 {
     m_ok->setEnabled(false);
+    // What is stored is what was checked: the account boxes wait for the verdict.
+    m_checkedUserId = m_userName->text();
+    m_checkedPin = m_password->text();
+    setAccountBoxesLocked(true);
     // The check goes the way the dialog's proxy choice says.
     m_transfer->setProxy(proxyServer(m_proxy->isChecked(), m_proxyAddress->text().trimmed(), m_proxyPort->text().trimmed()));
     m_acceptPending = true;
-    m_check->start(m_context.service, m_userName->text(), m_password->text(), m_context.settings.appVersion,
+    m_check->start(m_context.service, m_checkedUserId, m_checkedPin, m_context.settings.appVersion,
                    m_https->isChecked());
+}
+
+void PreferencesDialog::setAccountBoxesLocked(bool locked)
+{
+    // Read-only rather than disabled: the values stay readable, also to a screen reader.
+    m_userName->setReadOnly(locked);
+    m_password->setReadOnly(locked);
 }
 
 void PreferencesDialog::onVerdict(const AccountVerdict &verdict)
@@ -269,10 +293,12 @@ void PreferencesDialog::onVerdict(const AccountVerdict &verdict)
 void PreferencesDialog::onCheckEnded()
 {
     m_ok->setEnabled(true);
+    setAccountBoxesLocked(false);
     if (!m_acceptPending)
         return;
     m_acceptPending = false;
-    if (m_check->accountAccepted())
+    const bool unchangedSinceCheck = m_userName->text() == m_checkedUserId && m_password->text() == m_checkedPin;
+    if (m_check->accountAccepted() && unchangedSinceCheck)
         finishAccept();
 }
 

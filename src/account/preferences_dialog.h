@@ -74,6 +74,8 @@ private:
     void buildControls();
     void loadValues();
     void checkAccount();
+    void setAccountBoxesLocked(bool locked);
+    void limitSenderTyping();
     void onVerdict(const AccountVerdict &verdict);
     void onCheckEnded();
     void finishAccept();
@@ -83,6 +85,9 @@ private:
     NetworkTransfer *m_transfer = nullptr;
     AccountCheck *m_check = nullptr;
     bool m_acceptPending = false;
+    // The account as sent to the check that runs or ran last.
+    QString m_checkedUserId;
+    QString m_checkedPin;
 
     QGroupBox *m_protocolFrame = nullptr;
     QLineEdit *m_userName = nullptr;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -232,6 +233,9 @@ TEST_P(AccountChecked, AgainstTheLocalService)
     EXPECT_TRUE(control<QLabel>("accountCheckLabel")->isVisible());
     EXPECT_EQ(accessibleName(control<QLabel>("accountCheckLabel")), QStringLiteral(" Please, wait! Checking account..."));
     EXPECT_FALSE(control<QPushButton>("okButton")->isEnabled());
+    // What is checked is what is stored: the account boxes wait for the verdict.
+    EXPECT_TRUE(box("userIdEdit")->isReadOnly());
+    EXPECT_TRUE(box("pinEdit")->isReadOnly());
 
     if (c.accepted) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
@@ -251,6 +255,8 @@ TEST_P(AccountChecked, AgainstTheLocalService)
     // A server's text is shown as it came and read as it is shown.
     EXPECT_EQ(control<QLabel>("accountCheckLabel")->textFormat(), Qt::PlainText);
     EXPECT_EQ(accessibleName(control<QLabel>("accountCheckLabel")), QString::fromLatin1(c.status));
+    EXPECT_FALSE(box("userIdEdit")->isReadOnly());
+    EXPECT_FALSE(box("pinEdit")->isReadOnly());
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
     EXPECT_FALSE(ini().contains(QStringLiteral("Sendernumber")));
@@ -275,6 +281,97 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       CheckCase{"Http500", "http500", "demo", "1234", " Error: 500:Internal Server Error", false}),
     [](const ::testing::TestParamInfo<CheckCase> &row) { return std::string(row.param.name); });
+
+TEST_F(PreferencesTest, KeysTypedDuringTheCheckNeitherChangeNorReachTheStoredAccount)
+{
+    GatewayProcess gateway;
+    ASSERT_TRUE(gateway.started());
+    pointAt(gateway);
+    FakeTransfer transfer;
+    open(&transfer);
+    PreferencesDialog *d = openPreferences();
+    ASSERT_NE(d, nullptr);
+    QPointer<PreferencesDialog> guard(d);
+    typeAccount(QStringLiteral("demo"), QStringLiteral("1234"));
+    clickOk();
+    QTest::keyClicks(box("pinEdit"), QStringLiteral("9"));
+    QTest::keyClick(box("userIdEdit"), Qt::Key_Backspace);
+    EXPECT_EQ(box("pinEdit")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(box("userIdEdit")->text(), QStringLiteral("demo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
+    EXPECT_EQ(stored().userId, QStringLiteral("demo"));
+    EXPECT_EQ(stored().userPin, QStringLiteral("1234"));
+    EXPECT_EQ(window->settings().userPin, QStringLiteral("1234"));
+}
+
+TEST_F(PreferencesTest, AnAccountChangedBehindTheCheckIsNotStored)
+{
+    GatewayProcess gateway;
+    ASSERT_TRUE(gateway.started());
+    pointAt(gateway);
+    FakeTransfer transfer;
+    open(&transfer);
+    PreferencesDialog *d = openPreferences();
+    ASSERT_NE(d, nullptr);
+    QPointer<PreferencesDialog> guard(d);
+    typeAccount(QStringLiteral("demo"), QStringLiteral("1234"));
+    clickOk();
+    // Read-only holds keys, not the program: a PIN set by other means is not the one checked.
+    box("pinEdit")->setText(QStringLiteral("12345"));
+    QPointer<QPushButton> ok(control<QPushButton>("okButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || d->isHidden() || ok->isEnabled(); }, 10000));
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(statusAccount(), QStringLiteral(" Account ok!"));
+    EXPECT_FALSE(folder.exists(QStringLiteral("user.dat")));
+    EXPECT_EQ(window->settings().userPin, QString());
+}
+
+TEST_F(PreferencesTest, AStoredSenderLongerThanTheTypingLimitIsKeptWhole)
+{
+    writeAccount(QStringLiteral("anna"), QStringLiteral("9876"));
+    folder.write(QStringLiteral("pelmora.ini"), "[Userinfo]\r\nSendernumber=Pelmora Customer Care\r\n");
+    FakeTransfer transfer;
+    open(&transfer);
+    ASSERT_EQ(window->settings().sender, QStringLiteral("Pelmora Customer Care"));
+    PreferencesDialog *d = openPreferences();
+    ASSERT_NE(d, nullptr);
+    QLineEdit *sender = box("senderEdit");
+    EXPECT_EQ(sender->text(), QStringLiteral("Pelmora Customer Care"));
+    // Typing cannot make it longer.
+    sender->setFocus();
+    sender->end(false);
+    QTest::keyClicks(sender, QStringLiteral("s"));
+    EXPECT_EQ(sender->text(), QStringLiteral("Pelmora Customer Care"));
+    clickOk();
+    EXPECT_TRUE(d->isHidden());
+    EXPECT_TRUE(ini().contains(QStringLiteral("Sendernumber=Pelmora Customer Care\r\n")));
+    EXPECT_EQ(window->settings().sender, QStringLiteral("Pelmora Customer Care"));
+
+    // Edited, it never grows past what was stored; a new one stops at 16.
+    QPointer<PreferencesDialog> guard(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
+    d = openPreferences();
+    ASSERT_NE(d, nullptr);
+    sender = box("senderEdit");
+    sender->setFocus();
+    sender->end(false);
+    QTest::keyClick(sender, Qt::Key_Backspace);
+    QTest::keyClick(sender, Qt::Key_Backspace);
+    QTest::keyClicks(sender, QStringLiteral("ers"));
+    EXPECT_EQ(sender->text(), QStringLiteral("Pelmora Customer Caer"));
+    sender->selectAll();
+    QTest::keyClicks(sender, QStringLiteral("46701234567890123456"));
+    EXPECT_EQ(sender->text(), QStringLiteral("4670123456789012"));
+
+    // A paste of any size is cut to the 16 at once, and undone in one step.
+    sender->clear();
+    QGuiApplication::clipboard()->setText(QString(256000, u'7'));
+    QTest::keyClick(sender, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sender->text(), QString(16, u'7'));
+    QTest::keyClick(sender, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sender->text(), QString());
+}
 
 TEST_F(PreferencesTest, UnchangedAccountSavesAtOnceAndAppliesTheProxy)
 {
