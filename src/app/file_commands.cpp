@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "picture/picture_buffer.h"
+#include "picture/picture_exchange.h"
 #include "picture/picture_tab.h"
 #include "ringtone/ringtone_tab.h"
 #include "service/transmission.h"
@@ -46,14 +47,15 @@ DropTarget dropTargetOf(const QString &path)
     if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0
         || suffix.compare(QLatin1String("rtttl"), Qt::CaseInsensitive) == 0 || isOttFileName(path))
         return DropTarget::Ringtone;
-    if (pictureFileTypeOf(path) != PictureFileType::Unknown)
+    if (opensAsPicture(path))
         return DropTarget::Picture;
     return DropTarget::None;
 }
 
 } // namespace
 
-// The File menu's saves of the converted ringtone in other tools' formats.
+// The File menu's saves of the converted ringtone and of the loaded picture
+// in other tools' formats.
 void MainWindow::addFileCommands(QMenu *file)
 {
     const auto addItem = [file](const char *name, const QString &caption) {
@@ -67,6 +69,13 @@ void MainWindow::addFileCommands(QMenu *file)
         addItem("saveRingtoneOttAction", tr("Save ringtone as &OTT\u2026")),
         addItem("saveRingtoneRtttlAction", tr("Save ringtone as &RTTTL\u2026")),
     };
+    file->addSeparator();
+    m_pictureFileActions = {
+        addItem("savePictureOtbAction", tr("Save picture as O&TB\u2026")),
+        addItem("savePictureNolAction", tr("Save picture as &NOL\u2026")),
+        addItem("savePictureNggAction", tr("Save picture as N&GG\u2026")),
+        addItem("savePicturePngAction", tr("Save picture as &PNG\u2026")),
+    };
 }
 
 void MainWindow::connectFileCommands()
@@ -78,7 +87,15 @@ void MainWindow::connectFileCommands()
         connect(m_ringtoneFileActions[i], &QAction::triggered, m_ringtoneTab,
                 [this, format] { m_ringtoneTab->saveRingtone(format); });
     }
+    const PictureFileFormat pictureFormats[] = {PictureFileFormat::Otb, PictureFileFormat::Nol, PictureFileFormat::Ngg,
+                                                PictureFileFormat::Png};
+    for (qsizetype i = 0; i < m_pictureFileActions.size(); ++i) {
+        const PictureFileFormat format = pictureFormats[i];
+        connect(m_pictureFileActions[i], &QAction::triggered, m_pictureTab,
+                [this, format] { m_pictureTab->savePicture(format); });
+    }
     connect(m_ringtoneTab, &RingtoneTab::conversionChanged, this, &MainWindow::refreshFileCommands);
+    connect(m_pictureTab, &PictureTab::pictureChanged, this, &MainWindow::refreshFileCommands);
     refreshFileCommands();
 
     // A file dropped on a text box opens too, instead of being typed into it
@@ -96,6 +113,12 @@ void MainWindow::refreshFileCommands()
 {
     for (QAction *action : std::as_const(m_ringtoneFileActions))
         action->setEnabled(m_ringtoneTab->conversion().isReady());
+    // NOL and NGG files hold pictures of 72 x 14 only.
+    const PictureBuffer &picture = m_pictureTab->buffer();
+    const bool logoSized = picture.height() == kSmallPictureHeight;
+    const bool enabled[] = {!picture.isEmpty(), logoSized, logoSized, !picture.isEmpty()};
+    for (qsizetype i = 0; i < m_pictureFileActions.size(); ++i)
+        m_pictureFileActions[i]->setEnabled(enabled[i]);
 }
 
 // A file dropped on the window opens as Open File or Choose Picture opens a

@@ -160,6 +160,7 @@ private:
     QAction *m_aboutAction = nullptr;
     // File menu: the converted ringtone and the loaded picture to files.
     QList<QAction *> m_ringtoneFileActions;
+    QList<QAction *> m_pictureFileActions; // OTB, NOL, NGG, PNG
 
     QTimer m_firstRunTimer;
     bool m_balanceShown = false;

@@ -3,6 +3,7 @@
 #include "base/settings_state.h"
 #include "base/prompter.h"
 #include "base/prompter.h"
+#include "picture/logo_file_writer.h"
 #include "picture/logo_message.h"
 #include "picture/operator_list.h"
 #include "picture/picture_file.h"
@@ -38,7 +39,10 @@ QString openDialogFilter()
     const QString description = QString::fromLatin1(picturetext::kOpenDialogFilterDescription);
     const QString name = description.left(description.indexOf(u" ("));
     QStringList patterns;
-    for (const QString &pattern : QString::fromLatin1(picturetext::kOpenDialogFilterPatterns).split(u';')) {
+    // OTB and PNG files, traded with other tools, show beside the five.
+    const QString all = QString::fromLatin1(picturetext::kOpenDialogFilterPatterns) + u';'
+        + QString::fromLatin1(kTradedPicturePatterns);
+    for (const QString &pattern : all.split(u';')) {
         QString any;
         for (const QChar c : pattern) {
             if (c.isLetter())
@@ -239,10 +243,12 @@ void PictureTab::openPictureFile(const QString &path)
 {
     if (m_sending || isReadingPicture())
         return;
-    if (isSlowPictureLoad(path))
+    if (isSlowAnyPictureLoad(path)) {
         readPictureInBackground(path);
-    else
-        showPictureLoad(loadPictureFile(path));
+    } else {
+        const PictureOpening opening = loadAnyPictureFile(path);
+        showPictureLoad(opening.load, opening.reason);
+    }
 }
 
 void PictureTab::readPictureInBackground(const QString &path)
@@ -255,22 +261,22 @@ void PictureTab::readPictureInBackground(const QString &path)
     applyControls(m_controls);
     QPointer<PictureTab> tab(this);
     QThreadPool::globalInstance()->start([tab, path, cancel] {
-        const PictureLoad load = loadPictureFile(path, cancel.get());
+        const PictureOpening opening = loadAnyPictureFile(path, cancel.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [tab, load, cancel] {
+            [tab, opening, cancel] {
                 if (!tab || cancel->load() || tab->m_reading != cancel)
                     return;
                 tab->m_reading.reset();
                 QGuiApplication::restoreOverrideCursor();
                 tab->applyControls(tab->m_controls);
-                tab->showPictureLoad(load);
+                tab->showPictureLoad(opening.load, opening.reason);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PictureTab::showPictureLoad(const PictureLoad &load)
+void PictureTab::showPictureLoad(const PictureLoad &load, const QString &reason)
 {
     if (load.status == PictureLoadStatus::Cancelled)
         return;
@@ -286,14 +292,18 @@ void PictureTab::showPictureLoad(const PictureLoad &load)
     }
     if (!load.loaded()) {
         // The picture shown is still the one that would be sent.
+        QString text = QString::fromLatin1(picturetext::kUnreadableText);
+        if (!reason.isEmpty())
+            text += QStringLiteral("\r\n") + reason;
         m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
-                                    QString::fromLatin1(picturetext::kUnreadableText));
+                                    text);
         return;
     }
 
     applyPictureLoad(m_buffer, load);
     showPreview();
     applyControls(controlsAfterLoad(m_controls, load.height));
+    emit pictureChanged();
     if (load.height > kSmallPictureHeight) {
         const MessageAnswer answer = m_context.prompter.message(
             this, MessageIcon::None, QString::fromLatin1(picturetext::kLargePictureTitle),
@@ -302,6 +312,58 @@ void PictureTab::showPictureLoad(const PictureLoad &load)
             editPictureText();
         else
             m_buffer.messageText.clear();
+    }
+}
+
+void PictureTab::savePicture(PictureFileFormat format)
+{
+    if (m_buffer.isEmpty())
+        return;
+    // A NOL file names the network of the operator chosen for the logo.
+    QString operatorCode;
+    if (format == PictureFileFormat::Nol) {
+        const int chosen = chosenOperatorIndex(m_operators, m_network->currentIndex(), m_network->currentText());
+        if (chosen > 0 && chosen < m_operators.operatorCodes.size())
+            operatorCode = m_operators.operatorCodes.at(chosen);
+    }
+    const PictureFileBytes file = pictureFileBytes(m_buffer.bits, format, operatorCode);
+    if (!file.ok()) {
+        const PictureSaveMessage box = pictureSaveRefusalMessage(file.refusal, operatorCode);
+        m_context.prompter.message(this, MessageIcon::Critical, box.title, box.text);
+        if (file.refusal == PictureSaveRefusal::NoOperator && m_network->isEnabled())
+            m_network->setFocus();
+        return;
+    }
+
+    const char *title = picturetext::kSaveOtbTitle;
+    QString filter = tr("OTA bitmap (*.otb)");
+    switch (format) {
+    case PictureFileFormat::Otb:
+        break;
+    case PictureFileFormat::Nol:
+        title = picturetext::kSaveNolTitle;
+        filter = tr("Operator logo (*.nol)");
+        break;
+    case PictureFileFormat::Ngg:
+        title = picturetext::kSaveNggTitle;
+        filter = tr("Caller group graphic (*.ngg)");
+        break;
+    case PictureFileFormat::Png:
+        title = picturetext::kSavePngTitle;
+        filter = tr("PNG image (*.png)");
+        break;
+    }
+    // In the folder the open dialogs remember; a save leaves it as it is.
+    const QString folder =
+        m_context.lastOpenFolder.isEmpty() ? m_context.settings.appFolder : m_context.lastOpenFolder;
+    const QString suffix = pictureFileSuffix(format);
+    const QString path = m_context.prompter.saveFileName(window(), QString::fromLatin1(title),
+                                                         folder + QStringLiteral("picture.") + suffix, filter, suffix);
+    if (path.isEmpty())
+        return;
+    if (!savePictureFile(path, file.bytes)) {
+        m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kSaveFailedTitle),
+                                    QString::fromLatin1(picturetext::kSaveFailedText) + QStringLiteral("\r\n") + path);
     }
 }
 

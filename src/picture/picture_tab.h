@@ -2,6 +2,7 @@
 
 #include "compose/tab_page.h"
 #include "picture/operator_list.h"
+#include "picture/picture_exchange.h"
 #include "picture/picture_file.h"
 #include "picture/picture_buffer.h"
 #include "picture/picture_controls.h"
@@ -53,10 +54,19 @@ public:
     void editPictureText();
     void sendPicture();
 
+    // The loaded picture to a file the user chooses (File menu); a NOL file
+    // names the chosen operator's network.
+    void savePicture(PictureFileFormat format);
+
+signals:
+    // A picture was loaded: what may be saved may have changed.
+    void pictureChanged();
+
 private:
     void optionClicked(PictureSendKind kind);
     void readPictureInBackground(const QString &path);
-    void showPictureLoad(const PictureLoad &load);
+    // reason: why a traded file was refused, added to the message.
+    void showPictureLoad(const PictureLoad &load, const QString &reason = {});
     void applyControls(const PictureControls &controls);
     void showPreview();
     // Nothing that makes up the message may change while it is being sent.

@@ -149,6 +149,15 @@ QByteArray diagonalsGif()
     return fileBytes(picturePath("diagonals_80x14.gif"));
 }
 
+QByteArray slopeOtb()
+{
+    return fileBytes(picturePath("slope.otb"));
+}
+QByteArray slopeGrey16Png()
+{
+    return fileBytes(picturePath("slope_72x14_gray16.png"));
+}
+
 class DroppedFile : public FileDropTest, public ::testing::WithParamInterface<DropCase>
 {
 };
@@ -187,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(Files, DroppedFile, ::testing::Values(
     DropCase{"nol_on_the_ringtone_box", "slope.NOL", slopeNol, "ringtoneEdit", 1, 2, {}, bitsWhere(14, slope)},
     DropCase{"ngg_on_the_picture_preview", "slope.ngg", slopeNgg, "picturePhone", 2, 2, {}, bitsWhere(14, slope)},
     DropCase{"gif_on_the_message_box", "logo.gif", diagonalsGif, "messageEdit", 0, 2, {}, {}},
-    DropCase{"gif_on_the_status_line", "logo.Gif", diagonalsGif, "statusLabel", 1, 2, {}, {}}),
+    DropCase{"gif_on_the_status_line", "logo.Gif", diagonalsGif, "statusLabel", 1, 2, {}, {}},
+    DropCase{"otb_on_the_tabs", "slope.OTB", slopeOtb, "messageTabs", 0, 2, {}, bitsWhere(14, slope)},
+    DropCase{"png_on_the_ringtone_box", "slope.png", slopeGrey16Png, "ringtoneEdit", 1, 2, {}, bitsWhere(14, slope)}),
     [](const ::testing::TestParamInfo<DropCase> &row) { return std::string(row.param.name); });
 
 TEST_F(FileDropTest, WhatNeitherTabOpensIsRefusedAtTheDrag)

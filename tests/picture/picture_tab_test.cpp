@@ -166,7 +166,8 @@ TEST_F(PictureTabTest, TheDialogStartsInTheRememberedFolderAndCancelChangesNothi
     EXPECT_EQ(state(), QStringLiteral("logo group message network preview send =logo"));
 }
 
-TEST_F(PictureTabTest, TheFilterShowsTheFiveExtensionsInAnyCase)
+// The five extensions, and OTB and PNG traded with other tools.
+TEST_F(PictureTabTest, TheFilterShowsEveryOpenedExtensionInAnyCase)
 {
     QTest::mouseClick(openPic, Qt::LeftButton);
     ASSERT_EQ(prompter.fileDialogs.size(), 1);
@@ -178,13 +179,14 @@ TEST_F(PictureTabTest, TheFilterShowsTheFiveExtensionsInAnyCase)
 
     TempFolder files;
     for (const char *name : {"a.gif", "b.Gif", "c.GIF", "d.jpg", "e.JPG", "f.bmp", "g.nol", "h.NGG", "i.jpeg",
-                             "j.png", "k.gif.bak", "lgif", "m.txt"})
+                             "j.png", "k.gif.bak", "lgif", "m.txt", "n.OTB", "o.Png", "p.otb.bak"})
         files.write(QString::fromLatin1(name), "x");
     QStringList matched = QDir(files.path()).entryList(patterns, QDir::Files | QDir::CaseSensitive, QDir::Name);
     matched.sort(Qt::CaseInsensitive);
     EXPECT_EQ(matched, QStringList({QStringLiteral("a.gif"), QStringLiteral("b.Gif"), QStringLiteral("c.GIF"),
                                     QStringLiteral("d.jpg"), QStringLiteral("e.JPG"), QStringLiteral("f.bmp"),
-                                    QStringLiteral("g.nol"), QStringLiteral("h.NGG")}));
+                                    QStringLiteral("g.nol"), QStringLiteral("h.NGG"), QStringLiteral("j.png"),
+                                    QStringLiteral("n.OTB"), QStringLiteral("o.Png")}));
 }
 
 TEST_F(PictureTabTest, ASmallPictureAllowsEveryKind)

@@ -261,4 +261,64 @@ TEST_F(RingtonePlayTest, TheSuggestedNameLeavesOutWhatNoFileNameHolds)
     EXPECT_EQ(prompter.saveDialogs[0].start, folder.file(QStringLiteral("a_b.ott")));
 }
 
+// Open File takes OTT files of other tools: the box shows the melody as
+// RTTTL text, and OK converts it to the same octets.
+TEST_F(RingtonePlayTest, OpenFileShowsAnOttFileAsRtttlText)
+{
+    TempFolder elsewhere;
+    elsewhere.write(QStringLiteral("Tune.OTT"), QByteArray::fromHex("024A3A4D85898C04000B1CA22C2AC30900"));
+    prompter.files = {elsewhere.file(QStringLiteral("Tune.OTT"))};
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("openRingtoneButton")), Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("abc:d=8,o=6,b=125:c,e,4g."));
+    EXPECT_EQ(window->lastOpenFolder(), elsewhere.path());
+    // Opening does not convert.
+    EXPECT_FALSE(tab->conversion().isReady());
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("convertRingtoneButton")), Qt::LeftButton);
+    EXPECT_EQ(tab->conversion().hex(), QStringLiteral("024A3A4D85898C04000B1CA22C2AC30900"));
+}
+
+TEST_F(RingtonePlayTest, AMalformedOttFileIsReportedAndTheBoxKeepsItsText)
+{
+    TempFolder elsewhere;
+    elsewhere.write(QStringLiteral("cut.ott"), QByteArray::fromHex("024A3A4D8589"));
+    text->setPlainText(kOneNote);
+    prompter.files = {elsewhere.file(QStringLiteral("cut.ott"))};
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("openRingtoneButton")), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ringtone?"));
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Critical);
+    // What the file lacks follows the first line.
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("This OTT ringtone could not be read.\r\n")));
+    EXPECT_GT(prompter.messages[0].text.size(), 40);
+    EXPECT_EQ(text->toPlainText(), kOneNote);
+}
+
+class RingtoneRoundTrip : public RingtonePlayTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// Saved from the File menu, opened again with Open File and converted: the
+// same payload.
+TEST_P(RingtoneRoundTrip, ReopensToTheSamePayload)
+{
+    convert(QStringLiteral("Round:d=4,o=5,b=180:8c6,8p,8d#6,4g.6,16a#7,2p,32b4"));
+    const QString hex = tab->conversion().hex();
+    ASSERT_FALSE(hex.isEmpty());
+    TempFolder elsewhere;
+    const QString path = elsewhere.file(QStringLiteral("round.") + QLatin1String(GetParam()));
+    prompter.saveFiles = {path};
+    child<QAction>(QString::fromLatin1(QByteArray(GetParam()) == "ott" ? "saveRingtoneOttAction" : "saveRingtoneRtttlAction"))
+        ->trigger();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("clearRingtoneButton")), Qt::LeftButton);
+
+    prompter.files = {path};
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("openRingtoneButton")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("convertRingtoneButton")), Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(tab->conversion().hex(), hex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RingtoneRoundTrip, ::testing::Values("ott", "txt"));
+
 } // namespace
