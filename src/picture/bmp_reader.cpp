@@ -407,6 +407,10 @@ std::optional<QImage> readBmpCorner(QIODevice &device, const BmpHeader &header, 
         return std::nullopt;
     if (header.readsInPart())
         return readUncompressedCorner(device, header, *layout, corner, cancel);
+    // Run-length data is defined for bottom-up files only; decoders disagree
+    // on anything else, so such a file is not a picture we read.
+    if (header.topDown)
+        return std::nullopt;
     return readRunLengthCorner(device, header, *layout, corner, cancel);
 }
 

@@ -339,6 +339,10 @@ HeaderStatus readGifHeader(QIODevice &device, GifHeader &header, qint64 scanLimi
 std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, int rows, const CancelFlag *cancel)
 {
     const qint64 rowsToDecode = header.rowsToDecode(rows);
+    // An image of no rows without any colour table leaves nothing to colour
+    // the screen with; decoders disagree on what it shows, so we read none.
+    if (rowsToDecode == 0 && header.globalColours.isEmpty() && !header.localColours)
+        return std::nullopt;
     CornerCanvas canvas(header, cornerSize(header.size, rows), rowsToDecode);
     if (rowsToDecode == 0)
         return canvas.take();

@@ -318,11 +318,9 @@ QString melodyToRtttl(const Melody &melody)
 
     QString title = melody.title;
     title.remove(u':');
-    QString text = QStringLiteral("%1:d=%2,o=%3,b=%4:")
-                       .arg(title)
-                       .arg(defaultDuration)
-                       .arg(defaultOctave)
-                       .arg(melody.tempo);
+    // Built by appending: a title holding "%1" must stay as it is.
+    QString text = title + QStringLiteral(":d=") + QString::number(defaultDuration) + QStringLiteral(",o=")
+        + QString::number(defaultOctave) + QStringLiteral(",b=") + QString::number(melody.tempo) + u':';
     for (std::size_t i = 0; i < melody.notes.size(); ++i) {
         const MelodyNote &note = melody.notes[i];
         if (i > 0)
