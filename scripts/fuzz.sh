@@ -4,11 +4,19 @@
 # the other. Inputs that crash or break a property land in fuzz/findings;
 # the script fails when any harness found one.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]    e.g. scripts/fuzz.sh 30 rtttl ott
+#   scripts/fuzz.sh [SECONDS|seeds] [HARNESS...]    e.g. scripts/fuzz.sh 30 rtttl ott
+#   scripts/fuzz.sh seeds    replays the seeds and fixtures once (CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+# "seeds": run every harness once over its seeds and fixtures, and explore
+# nothing new: the same inputs on every run, as CI needs.
+replay_only=0
+if [ "$seconds" = seeds ]; then
+  replay_only=1
+  seconds=1
+fi
 shift || true
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
   echo "usage: $0 [SECONDS] [HARNESS...]" >&2
@@ -75,6 +83,8 @@ for name in "${harnesses[@]}"; do
   for dir in ${fixtures[$name]:-}; do inputs+=("$dir"); done
   options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
            -artifact_prefix="$findings/$name-")
+  ((replay_only)) && options=(-runs=0 -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
+                              -artifact_prefix="$findings/$name-")
   [ -f "fuzz/dicts/$name.dict" ] && options+=(-dict="fuzz/dicts/$name.dict")
 
   rm -rf "$scratch" && mkdir -p "$scratch"
