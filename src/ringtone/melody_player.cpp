@@ -13,6 +13,8 @@ namespace pelmora {
 
 namespace {
 
+constexpr qint64 kOutputBufferMicroseconds = 100000;
+
 QAudioFormat monoInt16(int sampleRate)
 {
     QAudioFormat format;
@@ -69,6 +71,9 @@ bool MelodyPlayer::play(const Melody &melody)
         return false;
 
     m_sink = new QAudioSink(device, format, this);
+    // A short buffer: Stop is heard at once, and the end is reported soon
+    // after the last note.
+    m_sink->setBufferSize(format.bytesForDuration(kOutputBufferMicroseconds));
     // Pull mode: the output reads the samples as it needs them.
     m_sink->start(&m_samples);
     if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
@@ -83,9 +88,10 @@ void MelodyPlayer::onStateChanged()
 {
     if (!m_sink)
         return;
-    // Idle: every sample has been played. Stopped: the output gave up.
+    // Idle with every sample read: the melody has been played. Stopped: the
+    // output gave up.
     const QAudio::State state = m_sink->state();
-    if (state == QAudio::IdleState || state == QAudio::StoppedState)
+    if ((state == QAudio::IdleState && m_samples.atEnd()) || state == QAudio::StoppedState)
         stop();
 }
 
