@@ -7,6 +7,7 @@
 
 #include "base/text_file.h"
 #include "compose/send_rules.h"
+#include "history/history_store.h"
 #include "history/outgoing_message.h"
 #include "picture/logo_message.h"
 #include "picture/picture_file.h"
@@ -274,9 +275,9 @@ void addResult(QJsonObject &object, const TransmissionResult &result)
 }
 
 // The status line and, after a reply, the balance line, as the window shows them.
-void printLines(QTextStream &out, const TransmissionResult &result)
+void printLines(QTextStream &out, const TransmissionResult &result, bool historyWritten = true)
 {
-    out << result.status << '\n';
+    out << result.status << (historyWritten ? "" : kHistoryNotWrittenSuffix) << '\n';
     if (result.replied)
         out << balanceLineFor(result.balance).text << '\n';
 }
@@ -331,29 +332,32 @@ int send(SendKind kind, const char *usageLine, const QStringList &arguments, QTe
         return kExitRefused;
 
     const bool json = parsed.flags.contains(QLatin1String(kJsonOption));
+    HistoryStore history(setup.settings.appFolder + QString::fromLatin1(kHistoryFileName));
+    bool historyProblemShown = false;
     int status = kExitOk;
     for (const Recipient &recipient : *recipients) {
         OutgoingMessage message = payload->message;
         message.recipientName = recipient.name;
-        const TransmissionResult result =
-            runTransmission(setup, messageKindOf(message.kind), [&]() {
-                const QList<ServiceRequest> requests = payload->build(setup, recipient.number);
-                message.recipientNumber = sentRecipientNumber(requests);
-                return requests;
-            });
+        message.recipientNumber = recipient.number;
+        const SendOutcome sent = runSend(setup, history, message, [&]() { return payload->build(setup, recipient.number); });
+        const TransmissionResult &result = sent.entry.result;
         if (json) {
             QJsonObject object;
-            object.insert(QStringLiteral("recipient"), message.recipientNumber);
-            object.insert(QStringLiteral("name"), message.recipientName.isEmpty() ? QJsonValue::Null
-                                                                                  : QJsonValue(message.recipientName));
+            object.insert(QStringLiteral("recipient"), sent.entry.message.recipientNumber);
+            object.insert(QStringLiteral("name"), recipient.name.isEmpty() ? QJsonValue::Null : QJsonValue(recipient.name));
             object.insert(QStringLiteral("kind"), sendKindName(message.kind));
             object.insert(QStringLiteral("outcome"), outcomeName(result.outcome));
             addResult(object, result);
+            object.insert(QStringLiteral("history"), sent.historyWritten);
             printJson(out, object);
         } else {
-            printLines(out, result);
+            printLines(out, result, sent.historyWritten);
         }
         out.flush();
+        if (!sent.historyWritten && !historyProblemShown) {
+            err << "pelmora-cli: history not written: " << history.errorText() << '\n';
+            historyProblemShown = true;
+        }
         status = std::max(status, exitStatusOf(result.outcome));
     }
     return status;
@@ -374,8 +378,7 @@ int balance(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const SettingsState &settings = setup.settings;
     const ServiceRequest request =
         buildQueryRequest(setup.service, settings.userId, settings.userPin, settings.appVersion);
-    const TransmissionResult result =
-        runTransmission(setup, MessageKind::Balance, [request] { return QList<ServiceRequest>{request}; });
+    const TransmissionResult result = runQuery(setup, request);
     if (parsed.flags.contains(QLatin1String(kJsonOption))) {
         QJsonObject object;
         object.insert(QStringLiteral("kind"), QStringLiteral("balance"));

@@ -3,6 +3,7 @@
 #include "account/account_file.h"
 #include "account/app_folder.h"
 #include "account/settings_store.h"
+#include "history/history_recorder.h"
 #include "service/network_transfer.h"
 #include "service/transmission.h"
 
@@ -37,22 +38,54 @@ bool loadSetup(const Arguments &arguments, SendSetup &setup, QString &error)
     return true;
 }
 
-TransmissionResult runTransmission(SendSetup &setup, MessageKind kind,
-                                   const std::function<QList<ServiceRequest>()> &build)
+namespace {
+
+// A transfer and a transmission controller of their own for one transmission.
+struct Channel
 {
-    NetworkTransfer transfer(setup.service);
-    transfer.addTrustedCertificates(setup.certificates);
-    transfer.setProxy(proxyServer(setup.settings));
-    TransmissionController transmission(transfer);
-    TransmissionWatcher watcher(transmission, transfer);
+    explicit Channel(const SendSetup &setup)
+        : transfer(setup.service)
+        , transmission(transfer)
+    {
+        transfer.addTrustedCertificates(setup.certificates);
+        transfer.setProxy(proxyServer(setup.settings));
+    }
+
+    NetworkTransfer transfer;
+    TransmissionController transmission;
+};
+
+} // namespace
+
+SendOutcome runSend(SendSetup &setup, HistoryStore &history, const OutgoingMessage &message,
+                    const std::function<QList<ServiceRequest>()> &build)
+{
+    Channel channel(setup);
+    HistoryRecorder recorder(channel.transmission, channel.transfer, history);
     // The program's only event loop while it runs: nothing else waits on it.
+    QEventLoop loop;
+    SendOutcome outcome;
+    QObject::connect(&recorder, &HistoryRecorder::recorded, &loop, [&](const HistoryEntry &entry, bool written) {
+        outcome = {entry, written};
+        loop.quit();
+    });
+    recorder.start(message, setup.settings.useHttps, build);
+    loop.exec();
+    return outcome;
+}
+
+TransmissionResult runQuery(SendSetup &setup, const ServiceRequest &request)
+{
+    Channel channel(setup);
+    TransmissionWatcher watcher(channel.transmission, channel.transfer);
     QEventLoop loop;
     TransmissionResult result;
     QObject::connect(&watcher, &TransmissionWatcher::ended, &loop, [&](const TransmissionResult &ended) {
         result = ended;
         loop.quit();
     });
-    transmission.start(kind, setup.settings.useHttps, build);
+    channel.transmission.start(MessageKind::Balance, setup.settings.useHttps,
+                               [request] { return QList<ServiceRequest>{request}; });
     loop.exec();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "arguments.h"
 
 #include "base/settings_state.h"
+#include "history/history_store.h"
 #include "history/transmission_watcher.h"
 #include "picture/operator_list.h"
 #include "recipients/phone_book.h"
@@ -37,10 +38,20 @@ struct SendSetup
 // nothing into it. False, with the reason, when --ca-file holds no certificate.
 bool loadSetup(const Arguments &arguments, SendSetup &setup, QString &error);
 
-// One transmission through the window's lifecycle (time-out, replies, the
-// pause between picture-message parts) over a transfer of its own with the
-// proxy and HTTPS settings, run to its end.
-TransmissionResult runTransmission(SendSetup &setup, MessageKind kind,
-                                   const std::function<QList<ServiceRequest>()> &build);
+struct SendOutcome
+{
+    HistoryEntry entry;          // the message, its number as sent, and how it ended
+    bool historyWritten = false; // false: the history could not take it
+};
+
+// One message to one recipient through the window's lifecycle (time-out,
+// replies, the pause between picture-message parts) over a transfer of its
+// own with the proxy and HTTPS settings, run to its end and recorded in the
+// history.
+SendOutcome runSend(SendSetup &setup, HistoryStore &history, const OutgoingMessage &message,
+                    const std::function<QList<ServiceRequest>()> &build);
+
+// The balance query on the same road; not recorded.
+TransmissionResult runQuery(SendSetup &setup, const ServiceRequest &request);
 
 } // namespace pelmora::cli

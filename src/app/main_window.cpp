@@ -18,6 +18,7 @@
 #include "base/window_placement.h"
 #include "ringtone/ringtone_tab.h"
 #include "service/network_transfer.h"
+#include "history/history_recorder.h"
 #include "service/transmission.h"
 #include "text/text_tab.h"
 
@@ -56,6 +57,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_transfer->setObjectName(QStringLiteral("transfer"));
     m_transmission = new TransmissionController(*m_transfer, this);
     m_transmission->setObjectName(QStringLiteral("transmission"));
+    m_history = std::make_unique<HistoryStore>(m_settings.appFolder + QString::fromLatin1(kHistoryFileName));
+    m_historyRecorder = new HistoryRecorder(*m_transmission, *m_transfer, *m_history, this);
 
     m_firstRunTimer.setParent(this);
     m_firstRunTimer.setObjectName(QStringLiteral("firstRunTimer"));
@@ -74,6 +77,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The transmission holds a reference to the transfer; it goes first.
+    delete m_historyRecorder;
+    m_historyRecorder = nullptr;
     delete m_transmission;
     m_transmission = nullptr;
 }
@@ -129,7 +134,8 @@ void MainWindow::buildCentralWidget()
     m_tabs->setObjectName(QStringLiteral("messageTabs"));
     m_tabs->setAccessibleName(tr("Message kind"));
 
-    const TabContext context{m_settings, m_service, *m_transmission, m_phoneBook, *m_prompter, m_lastOpenFolder};
+    const TabContext context{m_settings,  m_service,         *m_transmission,  m_phoneBook,
+                             *m_prompter, m_lastOpenFolder, *m_historyRecorder};
     m_textTab = new TextTab(context);
     m_ringtoneTab = new RingtoneTab(context);
     m_pictureTab = new PictureTab(context);
@@ -236,6 +242,11 @@ void MainWindow::connectTransmission()
     connect(m_transmission, &TransmissionController::finished, this, &MainWindow::onTransmissionFinished);
     connect(m_transmission, &TransmissionController::replyInterpreted, this, &MainWindow::onReplyInterpreted);
     connect(m_transmission, &TransmissionController::beep, this, [this] { m_desktop->beep(); });
+    // The send goes on without its history entry; the status says so.
+    connect(m_historyRecorder, &HistoryRecorder::recorded, this, [this](const HistoryEntry &, bool written) {
+        if (!written)
+            setStatus(m_transmission->status() + QString::fromLatin1(kHistoryNotWrittenSuffix));
+    });
     for (TabPage *page : std::as_const(m_pages))
         connect(page->cancelButton(), &QPushButton::clicked, m_transmission, &TransmissionController::cancel);
 }

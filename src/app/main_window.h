@@ -36,6 +36,8 @@ class PictureTab;
 class TabPage;
 class TextTab;
 class TransmissionController;
+class HistoryRecorder;
+class HistoryStore;
 
 // The program's window. It owns every piece of state that outlives one user
 // action and the one transfer through which every send goes, and hands the
@@ -135,6 +137,9 @@ private:
     HttpTransfer *m_transfer;
     QList<QSslCertificate> m_trustedCertificates;
     TransmissionController *m_transmission;
+    // The history of sent messages; every tab sends through the recorder.
+    std::unique_ptr<HistoryStore> m_history;
+    HistoryRecorder *m_historyRecorder = nullptr;
 
     QTabWidget *m_tabs = nullptr;
     TextTab *m_textTab = nullptr;

@@ -4,6 +4,7 @@
 
 namespace pelmora {
 
+class HistoryRecorder;
 class PhoneBook;
 class Prompter;
 class TransmissionController;
@@ -21,6 +22,9 @@ struct TabContext
     Prompter &prompter;
     // The one folder the ringtone and picture open dialogs start in.
     QString &lastOpenFolder;
+    // Every send goes through it: it starts the transmission and records it
+    // in the history when it ends.
+    HistoryRecorder &history;
 };
 
 // The tab whose Cancel button belongs to a transmission of that kind.

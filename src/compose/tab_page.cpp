@@ -56,14 +56,18 @@ void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const
     layout->addWidget(m_recipients);
 }
 
-std::optional<QString> TabPage::recipientNumber()
+std::optional<Recipient> TabPage::recipient()
 {
     const std::optional<Recipient> recipient = recipientFromText(m_recipients->recipientText());
-    if (!recipient) {
+    if (!recipient)
         m_context.prompter.message(this, MessageIcon::Critical, tr(kNoRecipientTitle), tr(kNoRecipientText));
-        return std::nullopt;
-    }
-    return recipient->number;
+    return recipient;
+}
+
+std::optional<QString> TabPage::recipientNumber()
+{
+    const std::optional<Recipient> found = recipient();
+    return found ? std::optional<QString>(found->number) : std::nullopt;
 }
 
 QString TabPage::chooseFile(const QString &title, const QString &filter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compose/send_rules.h"
 #include "compose/tab_context.h"
 #include "service/message_kind.h"
 
@@ -40,8 +41,9 @@ public:
     virtual void refreshSendButton() = 0;
 
 protected:
-    // The number part of the tab's recipient text; without a recipient the
-    // user is told so ("No Recipient!") and nothing is returned.
+    // The tab's recipient (its phone-book name and number part); without a
+    // recipient the user is told so ("No Recipient!") and nothing is returned.
+    std::optional<Recipient> recipient();
     std::optional<QString> recipientNumber();
 
     // The ringtone and picture tabs' open dialog: it starts in lastOpenFolder

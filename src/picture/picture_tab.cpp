@@ -14,6 +14,7 @@
 #include "picture/picture_texts.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
+#include "history/history_recorder.h"
 #include "service/transmission.h"
 
 #include <QComboBox>
@@ -396,10 +397,10 @@ void PictureTab::sendPicture()
         refreshSendButton();
         return;
     }
-    const std::optional<QString> recipient = recipientNumber();
-    if (!recipient)
+    const std::optional<Recipient> to = recipient();
+    if (!to)
         return;
-    const QString number = *recipient;
+    const QString number = to->number;
     // A 72 x 28 picture goes only as a picture message.
     const PictureSendKind kind = m_buffer.height() > kSmallPictureHeight ? PictureSendKind::PictureMessage
                                                                          : selectedKind();
@@ -415,12 +416,17 @@ void PictureTab::sendPicture()
         kind == PictureSendKind::OperatorLogo ? m_operators.operatorCodes.at(chosen) : QString();
 
     const QString bits = m_buffer.bits;
+    OutgoingMessage sent;
+    sent.recipientName = to->name;
+    sent.picture = renderPicturePreview(bits, qRgb(255, 255, 255));
     if (kind == PictureSendKind::PictureMessage) {
         m_buffer.kind = PictureKind::Large;
         const QString text = m_buffer.messageText;
+        sent.kind = SendKind::PictureMessage;
+        sent.text = text;
         // The three parts and their reference are made once, with part 1.
-        context.transmission.start(
-            MessageKind::PictureMessage, context.settings.useHttps,
+        context.history.start(
+            sent, context.settings.useHttps,
             [context, number, bits, text] {
                 const PictureMessage message = preparePictureMessage(bits, text);
                 QList<ServiceRequest> parts;
@@ -433,8 +439,10 @@ void PictureTab::sendPicture()
 
     m_buffer.kind = PictureKind::Small;
     const LogoKind logo = kind == PictureSendKind::GroupGraphic ? LogoKind::GroupGraphic : LogoKind::OperatorLogo;
-    context.transmission.start(
-        MessageKind::Picture, context.settings.useHttps,
+    sent.kind = logo == LogoKind::GroupGraphic ? SendKind::GroupGraphic : SendKind::OperatorLogo;
+    sent.operatorCode = operatorCode;
+    context.history.start(
+        sent, context.settings.useHttps,
         [context, number, logo, bits, operatorCode] {
             return QList<ServiceRequest>{
                 buildLogoRequest(context.service, context.settings, number, logo, bits, operatorCode)};

@@ -8,6 +8,7 @@
 #include "ringtone/melody_player.h"
 #include "ringtone/ringtone_request.h"
 #include "service/request_builder.h"
+#include "history/history_recorder.h"
 #include "service/transmission.h"
 
 #include <QHBoxLayout>
@@ -92,6 +93,7 @@ void RingtoneTab::convertRingtone()
     // What plays is always the ringtone that would be sent.
     stopPlaying();
     const RingtoneResult result = m_conversion.convertChecked(m_text->toPlainText());
+    m_convertedText = m_conversion.isReady() ? m_text->toPlainText() : QString();
     if (result.refusal != RingtoneRefusal::None) {
         const RingtoneMessageBox box = refusalMessage(result.refusal);
         m_context.prompter.message(this, MessageIcon::None, box.title, box.text);
@@ -249,13 +251,18 @@ void RingtoneTab::sendRingtone()
         refreshSendButton();
         return;
     }
-    const std::optional<QString> recipient = recipientNumber();
-    if (!recipient)
+    const std::optional<Recipient> to = recipient();
+    if (!to)
         return;
-    const QString number = *recipient;
+    const QString number = to->number;
     const QString hex = m_conversion.hex();
+    OutgoingMessage message;
+    message.kind = SendKind::Ringtone;
+    message.recipientName = to->name;
+    message.ringtoneTitle = m_conversion.songTitle();
+    message.rtttl = m_convertedText;
     const TabContext context = m_context;
-    context.transmission.start(MessageKind::Ringtone, context.settings.useHttps, [context, number, hex] {
+    context.history.start(message, context.settings.useHttps, [context, number, hex] {
         return QList<ServiceRequest>{buildRingtoneRequest(context.service, context.settings, number, hex)};
     });
 }

@@ -60,6 +60,7 @@ private:
     QPushButton *m_play;
     MelodyPlayer *m_player = nullptr;
     RingtoneConversion m_conversion;
+    QString m_convertedText; // the RTTTL of the last conversion, for the history
 };
 
 inline constexpr auto kRingtonePlaceholder =

@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include "account/account_file.h"
+#include "history/history_store.h"
 #include "picture/picture_test_util.h"
 #include "support/process_fixtures.h"
 #include "support/temp_folder.h"
@@ -438,6 +439,7 @@ TEST_F(SendCli, SeveralRecipientsGoOneAfterTheOtherWithOneJsonObjectEach)
         EXPECT_EQ(object.value(u"status").toString(), QStringLiteral(" Message sent to phone"));
         EXPECT_EQ(object.value(u"balance").toInt(), 49 - i);
         EXPECT_EQ(object.value(u"outcome").toString(), QStringLiteral("sent"));
+        EXPECT_EQ(object.value(u"history"), QJsonValue(true));
     }
     const QList<QJsonObject> log = gateway.log();
     ASSERT_EQ(log.size(), 3);
@@ -538,6 +540,95 @@ TEST_F(SendCli, APlaceholderAccountIsSentAsItIsWithoutAsking)
     const CliRun run = send({"text", "--to", "Anna", "hi"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.outLines().value(0), QStringLiteral(" Invalid Username or PIN"));
+}
+
+// ---------------------------------------------------------------------------
+// The history: every send is recorded; one that cannot be recorded still goes.
+
+TEST_F(SendCli, EverySendIsRecordedWithItsRecipientMessageAndOutcome)
+{
+    GatewayProcess gateway;
+    prepare(gateway, Protocol::Http);
+    ASSERT_EQ(send({"text", "--to", "Anna,0046701111111", "Two of these"}).exitCode, 0);
+    ASSERT_EQ(send({"picture", "--to", "Anna", "--text", "Hej", fixture("picture/slope.ngg")}).exitCode, 0);
+    ASSERT_EQ(send({"ringtone", "--to", "Anna", "-"}, "Tune:d=4,o=5,b=63:c,8d").exitCode, 0);
+    ASSERT_EQ(gateway.log().size(), 4);
+
+    HistoryStore store(folder.file(QString::fromLatin1(kHistoryFileName)));
+    const QList<HistoryEntry> entries = store.entries();
+    ASSERT_EQ(entries.size(), 4) << store.errorText().toStdString();
+    const HistoryEntry &ringtone = entries[0];
+    const HistoryEntry &picture = entries[1];
+    const HistoryEntry &second = entries[2];
+    const HistoryEntry &first = entries[3];
+
+    EXPECT_EQ(first.message.kind, SendKind::Text);
+    EXPECT_EQ(first.message.recipientName, QStringLiteral("Anna"));
+    EXPECT_EQ(first.message.recipientNumber, QStringLiteral("46701234567"));
+    EXPECT_EQ(first.message.text, QStringLiteral("Two of these"));
+    EXPECT_EQ(first.result.outcome, TransmissionOutcome::Sent);
+    EXPECT_EQ(first.result.replyCode, QStringLiteral("01"));
+    EXPECT_EQ(first.result.balance, QStringLiteral("49"));
+    EXPECT_EQ(second.message.recipientName, QString());
+    // The number as it went out: "00" dropped.
+    EXPECT_EQ(second.message.recipientNumber, QStringLiteral("46701111111"));
+    EXPECT_EQ(second.result.balance, QStringLiteral("48"));
+
+    EXPECT_EQ(picture.message.kind, SendKind::PictureMessage);
+    EXPECT_EQ(picture.message.text, QStringLiteral("Hej"));
+    EXPECT_EQ(picture.result.status, QStringLiteral(" Picture message sent to phone"));
+    ASSERT_EQ(picture.message.picture.size(), QSize(72, 14));
+    QStringList rows;
+    for (int y = 0; y < 14; ++y) {
+        QString row;
+        for (int x = 0; x < 72; ++x)
+            row += qGray(picture.message.picture.pixel(x, y)) < 128 ? u'#' : u'.';
+        rows << row;
+    }
+    EXPECT_EQ(rows, slopeRows());
+
+    EXPECT_EQ(ringtone.message.kind, SendKind::Ringtone);
+    EXPECT_EQ(ringtone.message.ringtoneTitle, QStringLiteral("Tune"));
+    EXPECT_EQ(ringtone.message.rtttl, QStringLiteral("Tune:d=4,o=5,b=63:c,8d"));
+}
+
+TEST_F(SendCli, AFailedSendIsRecordedAsFailed)
+{
+    GatewayOptions options;
+    options.fault = QStringLiteral("silent");
+    GatewayProcess gateway(options);
+    prepare(gateway, Protocol::Http);
+    ASSERT_EQ(send({"text", "--to", "Anna", "hello"}).exitCode, 4);
+    HistoryStore store(folder.file(QString::fromLatin1(kHistoryFileName)));
+    const QList<HistoryEntry> entries = store.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].result.outcome, TransmissionOutcome::NoResponse);
+    EXPECT_EQ(entries[0].result.status, QStringLiteral(" No response from server"));
+    EXPECT_FALSE(entries[0].result.replied);
+}
+
+TEST_F(SendCli, ADamagedHistoryLeavesSendingIntactAndSaysSo)
+{
+    GatewayProcess gateway;
+    prepare(gateway, Protocol::Http);
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a');
+    folder.write(QString::fromLatin1(kHistoryFileName), damaged);
+
+    CliRun run = send({"text", "--to", "Anna", "still goes"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.outLines(),
+              QStringList({QStringLiteral(" Message sent to phone (history not written)"), balanceLine(49)}));
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("pelmora-cli: history not written: "))) << run.err.toStdString();
+
+    run = send({"text", "--json", "--to", "Anna", "again"});
+    EXPECT_EQ(run.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(run.outLines().value(0).toUtf8()).object();
+    EXPECT_EQ(object.value(u"status").toString(), QStringLiteral(" Message sent to phone"));
+    EXPECT_EQ(object.value(u"history"), QJsonValue(false));
+
+    ASSERT_EQ(gateway.log().size(), 2);
+    EXPECT_EQ(gateway.log()[0].value(u"text").toString(), QStringLiteral("still goes"));
+    EXPECT_EQ(folder.read(QString::fromLatin1(kHistoryFileName)), damaged);
 }
 
 // ---------------------------------------------------------------------------

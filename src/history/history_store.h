@@ -1,0 +1,71 @@
+#pragma once
+
+#include "history/outgoing_message.h"
+#include "history/transmission_watcher.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pelmora {
+
+inline constexpr auto kHistoryFileName = "history.sqlite";
+// Added to the status line when a transmission could not be recorded.
+inline constexpr auto kHistoryNotWrittenSuffix = " (history not written)";
+
+// One transmission of a message to one recipient, recorded when it ended.
+struct HistoryEntry
+{
+    qint64 id = 0;
+    QDateTime time; // UTC
+    OutgoingMessage message;
+    TransmissionResult result;
+};
+
+// The history of sent messages: an SQLite database in the data folder
+// (WAL, readable by its owner only), shared by the window and pelmora-cli.
+// Nothing here may stop a send: a file that cannot be opened or written
+// (locked, damaged, a newer schema, a full disk) only makes the calls fail,
+// with the reason in errorText(), and is left as it is.
+class HistoryStore
+{
+public:
+    // PRAGMA user_version of a database brought up to date.
+    static constexpr int kSchemaVersion = 1;
+    // Most entries entries() returns at once.
+    static constexpr int kDefaultLimit = 1000;
+
+    explicit HistoryStore(const QString &path);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore &) = delete;
+    HistoryStore &operator=(const HistoryStore &) = delete;
+
+    QString path() const { return m_path; }
+    // Opens the database, creating it owner-only and migrating its schema.
+    // Opened once; after a failure each call tries again.
+    bool open();
+    bool isOpen() const { return m_open; }
+    QString errorText() const { return m_error; }
+
+    // The new entry's id, or nothing when it could not be written.
+    std::optional<qint64> append(const HistoryEntry &entry);
+    // A reply that came after the entry's time-out.
+    bool updateResult(qint64 id, const TransmissionResult &result);
+    bool remove(qint64 id);
+    // Newest first.
+    QList<HistoryEntry> entries(int limit = kDefaultLimit);
+
+private:
+    bool fail(const QString &what, const QString &reason);
+    bool migrate();
+    void close();
+
+    QString m_path;
+    QString m_connection;
+    QString m_error;
+    bool m_open = false;
+};
+
+} // namespace pelmora
