@@ -19,6 +19,10 @@
 #include "ringtone/ringtone_tab.h"
 #include "service/network_transfer.h"
 #include "history/history_recorder.h"
+#include "history/history_window.h"
+#include "compose/send_rules.h"
+#include "service/request_builder.h"
+#include "picture/image_import.h"
 #include "service/transmission.h"
 #include "text/text_tab.h"
 
@@ -95,6 +99,8 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("fileMenu"));
     m_buyMessagesAction = addItem(file, "buyMessagesAction", tr("Buy &Messages"));
     m_balanceAction = addItem(file, "checkBalanceAction", tr("Check &Balance"));
+    QAction *history = addItem(file, "historyAction", tr("&History..."));
+    connect(history, &QAction::triggered, this, &MainWindow::showHistory);
     m_settingsAction = addItem(file, "settingsAction", tr("&Settings"));
     m_updateAction = addItem(file, "updateAction", tr("&Update Pelmora"));
     m_updateAction->setEnabled(false);
@@ -291,6 +297,63 @@ void MainWindow::checkBalance()
     m_transmission->start(MessageKind::Balance, m_settings.useHttps, [request] {
         return QList<ServiceRequest>{request};
     });
+}
+
+void MainWindow::showHistory()
+{
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryWindow(*m_history, *m_prompter, this);
+        m_historyWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_historyWindow, &HistoryWindow::editRequested, this,
+                [this](const HistoryEntry &entry) { editFromHistory(entry, false); });
+        connect(m_historyWindow, &HistoryWindow::sendAgainRequested, this,
+                [this](const HistoryEntry &entry) { editFromHistory(entry, true); });
+        connect(m_historyRecorder, &HistoryRecorder::recorded, m_historyWindow, &HistoryWindow::reload);
+    } else {
+        m_historyWindow->reload();
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void MainWindow::editFromHistory(const HistoryEntry &entry, bool sendAgain)
+{
+    const OutgoingMessage &m = entry.message;
+    TabIndex tab = TabIndex::Message;
+    switch (m.kind) {
+    case SendKind::Text:
+    case SendKind::Flash:
+        m_textTab->editMessage(m.text, m.kind == SendKind::Flash);
+        break;
+    case SendKind::Ringtone:
+        tab = TabIndex::Ringtone;
+        m_ringtoneTab->editRingtone(m.rtttl);
+        break;
+    case SendKind::OperatorLogo:
+    case SendKind::GroupGraphic:
+    case SendKind::PictureMessage: {
+        tab = TabIndex::Picture;
+        const PictureSendKind kind = m.kind == SendKind::OperatorLogo ? PictureSendKind::OperatorLogo
+            : m.kind == SendKind::GroupGraphic                        ? PictureSendKind::GroupGraphic
+                                                                      : PictureSendKind::PictureMessage;
+        const int height = m.picture.height() > kSmallPictureHeight ? kLargePictureHeight : kSmallPictureHeight;
+        m_pictureTab->editPicture(pictureBitsFromImage(m.picture, height), kind, m.text, m.operatorCode);
+        break;
+    }
+    }
+    // The phone-book entry of that name when it holds the number, else the number as sent.
+    QString recipient = m.recipientNumber;
+    if (const std::optional<QString> named = phoneBookEntryNamed(m_phoneBook, m.recipientName);
+        named && normalizedNumber(recipientNumberOf(*named)).endsWith(m.recipientNumber))
+        recipient = *named;
+    TabPage *page = m_pages[int(tab)];
+    page->recipientFrame()->recipientBox()->setEditText(recipient);
+    m_tabs->setCurrentIndex(int(tab));
+    if (sendAgain)
+        page->sendButton()->click();
+    else
+        activateWindow();
 }
 
 bool MainWindow::savePhoneBook()

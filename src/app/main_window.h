@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QTimer>
 
@@ -38,6 +39,8 @@ class TextTab;
 class TransmissionController;
 class HistoryRecorder;
 class HistoryStore;
+class HistoryWindow;
+struct HistoryEntry;
 
 // The program's window. It owns every piece of state that outlives one user
 // action and the one transfer through which every send goes, and hands the
@@ -89,6 +92,11 @@ public:
 
     // File > Check Balance.
     void checkBalance();
+    // File > History...
+    void showHistory();
+    // The History window's Edit and Send again: the entry back in its tab,
+    // recipient included, and for Send again that tab's send.
+    void editFromHistory(const HistoryEntry &entry, bool sendAgain);
 
 signals:
     // After start-up and before the window is first shown.
@@ -140,6 +148,7 @@ private:
     // The history of sent messages; every tab sends through the recorder.
     std::unique_ptr<HistoryStore> m_history;
     HistoryRecorder *m_historyRecorder = nullptr;
+    QPointer<HistoryWindow> m_historyWindow;
 
     QTabWidget *m_tabs = nullptr;
     TextTab *m_textTab = nullptr;

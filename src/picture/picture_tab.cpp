@@ -388,6 +388,24 @@ void PictureTab::editPictureText()
     dialog->show();
 }
 
+void PictureTab::editPicture(const QString &bits, PictureSendKind kind, const QString &text,
+                             const QString &operatorCode)
+{
+    if (m_sending || isReadingPicture())
+        return;
+    PictureLoad load;
+    load.status = PictureLoadStatus::Loaded;
+    load.bits = bits;
+    load.height = int(bits.size() / kPictureWidth);
+    applyPictureLoad(m_buffer, load);
+    m_buffer.messageText = text;
+    showPreview();
+    applyControls(controlsForOption(controlsAfterLoad(m_controls, load.height), kind));
+    if (const qsizetype listed = m_operators.operatorCodes.indexOf(operatorCode, 1); listed > 0)
+        m_network->setCurrentIndex(int(listed));
+    emit pictureChanged();
+}
+
 void PictureTab::sendPicture()
 {
     const TabContext context = m_context;

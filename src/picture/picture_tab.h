@@ -53,6 +53,9 @@ public:
     bool isReadingPicture() const { return m_reading != nullptr; }
     void editPictureText();
     void sendPicture();
+    // The history's Edit: a sent picture back in the tab, with the kind it
+    // went as, its text and its operator. Not while sending or reading.
+    void editPicture(const QString &bits, PictureSendKind kind, const QString &text, const QString &operatorCode);
 
     // The loaded picture to a file the user chooses (File menu); a NOL file
     // names the chosen operator's network.

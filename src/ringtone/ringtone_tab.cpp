@@ -242,6 +242,12 @@ void RingtoneTab::saveRingtone(RingtoneFileFormat format)
     }
 }
 
+void RingtoneTab::editRingtone(const QString &rtttl)
+{
+    m_text->setPlainText(rtttl);
+    convertRingtone();
+}
+
 void RingtoneTab::sendRingtone()
 {
     if (m_context.transmission.busy())

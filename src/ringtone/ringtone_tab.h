@@ -34,6 +34,8 @@ public:
     // messages: an OTT file shows as RTTTL text, any other file as text.
     void loadRingtoneFile(const QString &path);
     void sendRingtone();
+    // The history's Edit: a sent ringtone's RTTTL back in the box, converted.
+    void editRingtone(const QString &rtttl);
 
     // Plays the converted ringtone, or stops it while it plays.
     void playOrStopRingtone();

@@ -118,6 +118,12 @@ void TextTab::clearMessage()
     m_text->setFocus();
 }
 
+void TextTab::editMessage(const QString &text, bool flash)
+{
+    m_text->setPlainText(text);
+    m_flash->setChecked(flash);
+}
+
 void TextTab::sendMessage()
 {
     if (m_context.transmission.busy())

@@ -29,6 +29,8 @@ public:
     void onMessageChanged();
     void clearMessage();
     void sendMessage();
+    // The history's Edit: a sent message back in the box, flash as it went.
+    void editMessage(const QString &text, bool flash);
 
     // Characters as counted for the limit: a line break counts two.
     static int countedLength(const QString &text);
