@@ -1,5 +1,7 @@
 #include "compose/length_limited_text_edit.h"
 
+#include "compose/send_rules.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -65,7 +67,8 @@ LengthLimitedTextEdit::LengthLimitedTextEdit(int limit, QWidget *parent)
 
 int LengthLimitedTextEdit::countedLength(QStringView text)
 {
-    return static_cast<int>(text.size() + std::count_if(text.begin(), text.end(), isLineBreak));
+    // The rule pelmora-cli checks a text by, too.
+    return countedMessageLength(text);
 }
 
 QString LengthLimitedTextEdit::fittingBeginning(const QString &text, int room)

@@ -35,7 +35,12 @@ std::optional<QString> phoneBookEntryNamed(const PhoneBook &book, const QString 
 
 int countedMessageLength(QStringView text)
 {
-    return static_cast<int>(text.size() + text.count(u'\n'));
+    qsizetype breaks = 0;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            ++breaks;
+    }
+    return static_cast<int>(text.size() + breaks);
 }
 
 } // namespace pelmora

@@ -35,7 +35,8 @@ QString phoneBookNameOf(const QString &entry);
 std::optional<QString> phoneBookEntryNamed(const PhoneBook &book, const QString &name);
 
 // The text message's limit: 160 characters, a line break counting two (it
-// goes out as CR LF).
+// goes out as CR LF). A line break is a line feed, or the line and paragraph
+// separators a text box's selection holds.
 inline constexpr int kMaxMessageLength = 160;
 int countedMessageLength(QStringView text);
 
