@@ -67,8 +67,13 @@ int refuse(QTextStream &err, const QString &message)
 // Opens a file, or standard input for "-"; false, with the refusal written, when it cannot be.
 bool openInput(QFile &file, const QString &path, QTextStream &err)
 {
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    bool opened = false;
+    if (path == u"-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly);
+    }
     if (!opened)
         refuse(err, QStringLiteral("pelmora-cli: cannot read ") + path + QStringLiteral(": ") + file.errorString());
     return opened;

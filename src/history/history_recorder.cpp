@@ -23,12 +23,15 @@ bool HistoryRecorder::start(const OutgoingMessage &message, bool https,
     if (m_transmission.busy())
         return false;
     m_pending = message;
-    return m_transmission.start(messageKindOf(message.kind), https, [this, build] {
+    const bool started = m_transmission.start(messageKindOf(message.kind), https, [this, build] {
         const QList<ServiceRequest> requests = build();
         if (m_pending)
             m_pending->recipientNumber = sentRecipientNumber(requests);
         return requests;
     });
+    if (!started)
+        m_pending.reset();
+    return started;
 }
 
 void HistoryRecorder::onEnded(const TransmissionResult &result)
