@@ -127,14 +127,14 @@ bool writeBmp(const QString &path, int width, int height)
 
 bool writeGif(const QString &path, int width, int height, bool interlaced)
 {
-    pelmora::test::GifSpec spec;
-    spec.screenWidth = width;
-    spec.screenHeight = height;
-    spec.globalColours = photoPalette();
-    spec.interlaced = interlaced;
-    spec.pixel = photoIndex;
+    pelmora::test::GifLayout layout;
+    layout.screenWidth = width;
+    layout.screenHeight = height;
+    layout.globalColours = photoPalette();
+    layout.interlaced = interlaced;
+    layout.pixel = photoIndex;
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(pelmora::test::gifFile(spec)) > 0;
+    return file.open(QIODevice::WriteOnly) && file.write(pelmora::test::gifFile(layout)) > 0;
 }
 
 // The inputs, written unless already there from an earlier run.

@@ -39,10 +39,10 @@ void printHelp(QTextStream &out)
 // PELMORA_TIMING="replyTick=40,timeoutTicks=20,restoreWait=60,partPause=30"
 // (milliseconds) replaces the waits, so tests can run the time-out and the
 // pause between picture-message parts quickly. Unknown keys are ignored.
-void applyTimingOverride(const QString &spec)
+void applyTimingOverride(const QString &settings)
 {
     Timing &t = timing();
-    for (const QString &item : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &item : settings.split(u',', Qt::SkipEmptyParts)) {
         const QString key = item.section(u'=', 0, 0).trimmed();
         bool ok = false;
         const int value = item.section(u'=', 1).trimmed().toInt(&ok);

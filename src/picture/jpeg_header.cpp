@@ -143,12 +143,12 @@ HeaderStatus readJpegFrame(QIODevice &device, JpegFrame &result, qint64 scanLimi
                 || length < 8 + 3 * componentCount)
                 return HeaderStatus::Invalid;
             for (int i = 0; i < componentCount; ++i) {
-                uchar spec[3];
-                if (device.read(reinterpret_cast<char *>(spec), 3) != 3)
+                uchar component[3];
+                if (device.read(reinterpret_cast<char *>(component), 3) != 3)
                     return HeaderStatus::Invalid;
                 Component &c = components[std::size_t(i)];
-                c.horizontal = spec[1] >> 4;
-                c.vertical = spec[1] & 0x0F;
+                c.horizontal = component[1] >> 4;
+                c.vertical = component[1] & 0x0F;
                 if (c.horizontal < 1 || c.horizontal > 4 || c.vertical < 1 || c.vertical > 4)
                     return HeaderStatus::Invalid;
             }

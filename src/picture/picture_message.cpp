@@ -12,7 +12,7 @@ namespace pelmora {
 
 namespace {
 
-// Nokia Smart Messaging Specification 3.0.0, picture message: a version
+// Smart Messaging 3.0.0, picture message: a version
 // octet, then items of type octet, 16-bit length and data.
 constexpr int kPictureMessageVersion = 0x30;
 constexpr int kItemText = 0x00;

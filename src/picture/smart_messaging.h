@@ -26,7 +26,7 @@ inline constexpr int kPortGroupGraphic = 0x1583;
 inline constexpr int kPortPictureMessage = 0x158A;
 inline constexpr int kOriginatorPort = 0x0000;
 
-// Nokia Smart Messaging Specification 3.0.0, OTA bitmap: a header of info
+// Smart Messaging 3.0.0, OTA bitmap: a header of info
 // field, width, height and number of colours, one octet each.
 inline constexpr int kOtaInfoField = 0x00;
 inline constexpr int kOtaColours = 0x01;

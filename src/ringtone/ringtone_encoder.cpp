@@ -15,7 +15,7 @@ namespace pelmora {
 
 namespace {
 
-// Nokia Smart Messaging Specification 3.0.0, ringing tone syntax: field
+// Smart Messaging 3.0.0, ringing tone syntax: field
 // widths and fixed values of a ringing-tone programming command that holds
 // one basic song of one pattern.
 constexpr int kCommandPartCount = 2;                 // ringing-tone programming and sound

@@ -28,7 +28,7 @@ inline void putLe32(QByteArray &out, quint32 value)
     putLe16(out, value >> 16);
 }
 
-struct BmpSpec
+struct BmpLayout
 {
     int width = 1;
     int height = 1;
@@ -44,17 +44,17 @@ struct BmpSpec
 };
 
 // One stored row in run-length form: runs of equal indices, then end of line.
-inline QByteArray runLengthRow(const BmpSpec &spec, int y)
+inline QByteArray runLengthRow(const BmpLayout &layout, int y)
 {
     QByteArray out;
-    const bool four = spec.compression == 2;
+    const bool four = layout.compression == 2;
     int x = 0;
-    while (x < spec.width) {
-        const quint32 first = spec.pixel(x, y);
-        const quint32 second = four && x + 1 < spec.width ? spec.pixel(x + 1, y) : first;
+    while (x < layout.width) {
+        const quint32 first = layout.pixel(x, y);
+        const quint32 second = four && x + 1 < layout.width ? layout.pixel(x + 1, y) : first;
         int run = 1;
         // RLE4 runs alternate two indices; RLE8 runs repeat one.
-        while (x + run < spec.width && run < 255 && spec.pixel(x + run, y) == (run % 2 == 0 || !four ? first : second))
+        while (x + run < layout.width && run < 255 && layout.pixel(x + run, y) == (run % 2 == 0 || !four ? first : second))
             ++run;
         out.append(char(run));
         out.append(char(four ? (first << 4) | (second & 0x0F) : first));
@@ -65,68 +65,68 @@ inline QByteArray runLengthRow(const BmpSpec &spec, int y)
     return out;
 }
 
-inline QByteArray bmpFile(const BmpSpec &spec)
+inline QByteArray bmpFile(const BmpLayout &layout)
 {
     QByteArray info;
-    if (spec.infoSize == 12) {
+    if (layout.infoSize == 12) {
         putLe32(info, 12);
-        putLe16(info, quint32(spec.width));
-        putLe16(info, quint32(spec.topDown ? -spec.height : spec.height) & 0xFFFF);
+        putLe16(info, quint32(layout.width));
+        putLe16(info, quint32(layout.topDown ? -layout.height : layout.height) & 0xFFFF);
         putLe16(info, 1);
-        putLe16(info, quint32(spec.bitsPerPixel));
+        putLe16(info, quint32(layout.bitsPerPixel));
     } else {
-        putLe32(info, quint32(spec.infoSize));
-        putLe32(info, quint32(spec.width));
-        putLe32(info, quint32(spec.topDown ? -spec.height : spec.height));
+        putLe32(info, quint32(layout.infoSize));
+        putLe32(info, quint32(layout.width));
+        putLe32(info, quint32(layout.topDown ? -layout.height : layout.height));
         putLe16(info, 1);
-        putLe16(info, quint32(spec.bitsPerPixel));
-        putLe32(info, quint32(spec.compression));
+        putLe16(info, quint32(layout.bitsPerPixel));
+        putLe32(info, quint32(layout.compression));
         putLe32(info, 0);
         putLe32(info, 2835);
         putLe32(info, 2835);
-        putLe32(info, quint32(spec.palette.size()));
+        putLe32(info, quint32(layout.palette.size()));
         putLe32(info, 0);
-        if (spec.infoSize >= 108) {
-            for (quint32 mask : spec.masks)
+        if (layout.infoSize >= 108) {
+            for (quint32 mask : layout.masks)
                 putLe32(info, mask);
-            info.append(QByteArray(spec.infoSize - 56, '\0'));
+            info.append(QByteArray(layout.infoSize - 56, '\0'));
         }
     }
     QByteArray extra;
-    if (spec.compression == 3 && spec.infoSize < 108) {
+    if (layout.compression == 3 && layout.infoSize < 108) {
         for (int i = 0; i < 3; ++i)
-            putLe32(extra, spec.masks[i]);
+            putLe32(extra, layout.masks[i]);
     }
-    for (QRgb colour : spec.palette) {
+    for (QRgb colour : layout.palette) {
         extra.append(char(qBlue(colour)));
         extra.append(char(qGreen(colour)));
         extra.append(char(qRed(colour)));
-        if (spec.infoSize != 12)
+        if (layout.infoSize != 12)
             extra.append('\0');
     }
 
     QByteArray pixels;
-    for (int stored = 0; stored < spec.height; ++stored) {
-        const int y = spec.topDown ? stored : spec.height - 1 - stored;
-        if (spec.compression == 1 || spec.compression == 2) {
-            pixels += runLengthRow(spec, y);
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int y = layout.topDown ? stored : layout.height - 1 - stored;
+        if (layout.compression == 1 || layout.compression == 2) {
+            pixels += runLengthRow(layout, y);
             continue;
         }
         QByteArray row;
         quint32 bits = 0;
         int bitCount = 0;
-        for (int x = 0; x < spec.width; ++x) {
-            const quint32 value = spec.pixel(x, y);
-            if (spec.bitsPerPixel < 8) {
-                bits = (bits << spec.bitsPerPixel) | value;
-                bitCount += spec.bitsPerPixel;
+        for (int x = 0; x < layout.width; ++x) {
+            const quint32 value = layout.pixel(x, y);
+            if (layout.bitsPerPixel < 8) {
+                bits = (bits << layout.bitsPerPixel) | value;
+                bitCount += layout.bitsPerPixel;
                 if (bitCount == 8) {
                     row.append(char(bits));
                     bits = 0;
                     bitCount = 0;
                 }
             } else {
-                for (int b = 0; b < spec.bitsPerPixel / 8; ++b)
+                for (int b = 0; b < layout.bitsPerPixel / 8; ++b)
                     row.append(char((value >> (8 * b)) & 0xFF));
             }
         }
@@ -136,7 +136,7 @@ inline QByteArray bmpFile(const BmpSpec &spec)
             row.append('\0');
         pixels += row;
     }
-    if (spec.compression == 1 || spec.compression == 2) {
+    if (layout.compression == 1 || layout.compression == 2) {
         pixels.append('\0');
         pixels.append('\1');
     }
@@ -149,7 +149,7 @@ inline QByteArray bmpFile(const BmpSpec &spec)
     return file + info + extra + pixels;
 }
 
-struct GifSpec
+struct GifLayout
 {
     int screenWidth = 1;
     int screenHeight = 1;
@@ -290,20 +290,20 @@ inline QList<int> storedRows(int height, bool interlaced)
     return rows;
 }
 
-inline QByteArray gifFile(const GifSpec &spec)
+inline QByteArray gifFile(const GifLayout &layout)
 {
-    const QRect frame = spec.frame.isEmpty() ? QRect(0, 0, spec.screenWidth, spec.screenHeight) : spec.frame;
+    const QRect frame = layout.frame.isEmpty() ? QRect(0, 0, layout.screenWidth, layout.screenHeight) : layout.frame;
     QByteArray out("GIF89a");
-    putLe16(out, quint32(spec.screenWidth));
-    putLe16(out, quint32(spec.screenHeight));
-    out.append(char(spec.globalColours ? 0x80 | colourTableBits(spec.globalColours->size()) : 0));
-    out.append(char(spec.backgroundIndex));
+    putLe16(out, quint32(layout.screenWidth));
+    putLe16(out, quint32(layout.screenHeight));
+    out.append(char(layout.globalColours ? 0x80 | colourTableBits(layout.globalColours->size()) : 0));
+    out.append(char(layout.backgroundIndex));
     out.append('\0');
-    if (spec.globalColours)
-        putColourTable(out, *spec.globalColours);
-    if (spec.transparentIndex >= 0) {
+    if (layout.globalColours)
+        putColourTable(out, *layout.globalColours);
+    if (layout.transparentIndex >= 0) {
         out.append("\x21\xF9\x04\x01\x00\x00", 6);
-        out.append(char(spec.transparentIndex));
+        out.append(char(layout.transparentIndex));
         out.append('\0');
     }
     out.append(',');
@@ -311,19 +311,19 @@ inline QByteArray gifFile(const GifSpec &spec)
     putLe16(out, quint32(frame.top()));
     putLe16(out, quint32(frame.width()));
     putLe16(out, quint32(frame.height()));
-    out.append(char((spec.localColours ? 0x80 | colourTableBits(spec.localColours->size()) : 0)
-                    | (spec.interlaced ? 0x40 : 0)));
-    if (spec.localColours)
-        putColourTable(out, *spec.localColours);
-    out.append(char(spec.minimumCodeSize));
+    out.append(char((layout.localColours ? 0x80 | colourTableBits(layout.localColours->size()) : 0)
+                    | (layout.interlaced ? 0x40 : 0)));
+    if (layout.localColours)
+        putColourTable(out, *layout.localColours);
+    out.append(char(layout.minimumCodeSize));
 
-    GifLzwEncoder encoder(spec.minimumCodeSize);
+    GifLzwEncoder encoder(layout.minimumCodeSize);
     qint64 written = 0;
-    for (int y : storedRows(frame.height(), spec.interlaced)) {
+    for (int y : storedRows(frame.height(), layout.interlaced)) {
         for (int x = 0; x < frame.width(); ++x) {
-            if (spec.pixelsWritten && written == *spec.pixelsWritten)
+            if (layout.pixelsWritten && written == *layout.pixelsWritten)
                 break;
-            encoder.add(spec.pixel(x, y));
+            encoder.add(layout.pixel(x, y));
             ++written;
         }
     }

@@ -81,26 +81,26 @@ QList<QRgb> greys(int count)
 struct BmpCase
 {
     const char *name;
-    BmpSpec spec;
+    BmpLayout layout;
 };
 
-BmpSpec bmp(int width, int height, int bits, bool topDown, std::function<quint32(int, int)> pixel)
+BmpLayout bmp(int width, int height, int bits, bool topDown, std::function<quint32(int, int)> pixel)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = bits;
-    spec.topDown = topDown;
-    spec.pixel = std::move(pixel);
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = bits;
+    layout.topDown = topDown;
+    layout.pixel = std::move(pixel);
     if (bits <= 8)
-        spec.palette = greys(1 << bits);
-    return spec;
+        layout.palette = greys(1 << bits);
+    return layout;
 }
 
-BmpSpec with(BmpSpec spec, const std::function<void(BmpSpec &)> &change)
+BmpLayout with(BmpLayout layout, const std::function<void(BmpLayout &)> &change)
 {
-    change(spec);
-    return spec;
+    change(layout);
+    return layout;
 }
 
 const auto checker = [](int levels) {
@@ -121,8 +121,8 @@ class BmpCornerTest : public ::testing::TestWithParam<BmpCase>
 
 TEST_P(BmpCornerTest, GivesQtsPixels)
 {
-    const BmpSpec &spec = GetParam().spec;
-    const QByteArray bytes = bmpFile(spec);
+    const BmpLayout &layout = GetParam().layout;
+    const QByteArray bytes = bmpFile(layout);
     const QImage expected = qtCorner(bytes, "bmp", kLargePictureHeight);
     ASSERT_FALSE(expected.isNull()) << "Qt reads the file";
 
@@ -131,9 +131,9 @@ TEST_P(BmpCornerTest, GivesQtsPixels)
     buffer.open(QIODevice::ReadOnly);
     const std::optional<BmpHeader> header = readBmpHeader(buffer);
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->width, spec.width);
-    EXPECT_EQ(header->height, spec.height);
-    EXPECT_EQ(header->topDown, spec.topDown);
+    EXPECT_EQ(header->width, layout.width);
+    EXPECT_EQ(header->height, layout.height);
+    EXPECT_EQ(header->topDown, layout.topDown);
     const std::optional<QImage> corner = readBmpCorner(buffer, *header, kLargePictureHeight);
     ASSERT_TRUE(corner);
     EXPECT_EQ(firstDifference(*corner, expected), "");
@@ -142,17 +142,17 @@ TEST_P(BmpCornerTest, GivesQtsPixels)
 INSTANTIATE_TEST_SUITE_P(Variants, BmpCornerTest, ::testing::Values(
     BmpCase{"1 bit bottom-up", bmp(100, 40, 1, false, checker(2))},
     BmpCase{"1 bit top-down", bmp(100, 40, 1, true, checker(2))},
-    BmpCase{"1 bit white first", with(bmp(30, 9, 1, false, checker(2)), [](BmpSpec &s) {
+    BmpCase{"1 bit white first", with(bmp(30, 9, 1, false, checker(2)), [](BmpLayout &s) {
                 s.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
             })},
-    BmpCase{"1 bit one colour", with(bmp(30, 9, 1, false, checker(2)), [](BmpSpec &s) { s.palette = {qRgb(9, 9, 9)}; })},
+    BmpCase{"1 bit one colour", with(bmp(30, 9, 1, false, checker(2)), [](BmpLayout &s) { s.palette = {qRgb(9, 9, 9)}; })},
     BmpCase{"4 bit bottom-up odd width", bmp(75, 31, 4, false, checker(16))},
     BmpCase{"4 bit top-down", bmp(40, 20, 4, true, checker(16))},
     BmpCase{"8 bit bottom-up", bmp(101, 29, 8, false, checker(256))},
     BmpCase{"8 bit top-down", bmp(101, 29, 8, true, checker(256))},
-    BmpCase{"8 bit short colour table", with(bmp(50, 10, 8, false, checker(7)), [](BmpSpec &s) { s.palette = greys(3); })},
+    BmpCase{"8 bit short colour table", with(bmp(50, 10, 8, false, checker(7)), [](BmpLayout &s) { s.palette = greys(3); })},
     BmpCase{"16 bit five five five", bmp(90, 30, 16, false, colours16)},
-    BmpCase{"16 bit fields five six five", with(bmp(90, 30, 16, true, colours16), [](BmpSpec &s) {
+    BmpCase{"16 bit fields five six five", with(bmp(90, 30, 16, true, colours16), [](BmpLayout &s) {
                 s.compression = 3;
                 s.masks[0] = 0xF800;
                 s.masks[1] = 0x07E0;
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpCornerTest, ::testing::Values(
     BmpCase{"24 bit top-down", bmp(100, 40, 24, true, colours24)},
     BmpCase{"24 bit narrow and short", bmp(7, 3, 24, false, colours24)},
     BmpCase{"32 bit", bmp(80, 30, 32, false, colours32)},
-    BmpCase{"32 bit fields with alpha", with(bmp(80, 30, 32, true, colours32), [](BmpSpec &s) {
+    BmpCase{"32 bit fields with alpha", with(bmp(80, 30, 32, true, colours32), [](BmpLayout &s) {
                 s.compression = 3;
                 s.infoSize = 108;
                 s.masks[0] = 0x00FF0000;
@@ -170,20 +170,20 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpCornerTest, ::testing::Values(
                 s.masks[2] = 0x000000FF;
                 s.masks[3] = 0xFF000000;
             })},
-    BmpCase{"32 bit fields ten bits", with(bmp(80, 30, 32, false, colours32), [](BmpSpec &s) {
+    BmpCase{"32 bit fields ten bits", with(bmp(80, 30, 32, false, colours32), [](BmpLayout &s) {
                 s.compression = 3;
                 s.masks[0] = 0x3FF00000;
                 s.masks[1] = 0x000FFC00;
                 s.masks[2] = 0x000003FF;
             })},
-    BmpCase{"32 bit version 5 header alpha", with(bmp(80, 30, 32, false, colours32), [](BmpSpec &s) {
+    BmpCase{"32 bit version 5 header alpha", with(bmp(80, 30, 32, false, colours32), [](BmpLayout &s) {
                 s.infoSize = 124;
                 s.masks[3] = 0xFF000000;
             })},
-    BmpCase{"old header 24 bit", with(bmp(80, 30, 24, false, colours24), [](BmpSpec &s) { s.infoSize = 12; })},
-    BmpCase{"old header 8 bit", with(bmp(80, 30, 8, false, checker(256)), [](BmpSpec &s) { s.infoSize = 12; })},
-    BmpCase{"run-length 8 bit", with(bmp(120, 40, 8, false, checker(256)), [](BmpSpec &s) { s.compression = 1; })},
-    BmpCase{"run-length 4 bit", with(bmp(121, 35, 4, false, checker(16)), [](BmpSpec &s) { s.compression = 2; })}),
+    BmpCase{"old header 24 bit", with(bmp(80, 30, 24, false, colours24), [](BmpLayout &s) { s.infoSize = 12; })},
+    BmpCase{"old header 8 bit", with(bmp(80, 30, 8, false, checker(256)), [](BmpLayout &s) { s.infoSize = 12; })},
+    BmpCase{"run-length 8 bit", with(bmp(120, 40, 8, false, checker(256)), [](BmpLayout &s) { s.compression = 1; })},
+    BmpCase{"run-length 4 bit", with(bmp(121, 35, 4, false, checker(16)), [](BmpLayout &s) { s.compression = 2; })}),
     [](const ::testing::TestParamInfo<BmpCase> &row) { return rowName(row.param.name); });
 
 TEST(BmpCorner, ATopDownFileIsThePictureAsStored)
@@ -241,7 +241,7 @@ TEST(BmpCorner, AHugePictureIsReadOnlyWhereThePictureLies)
     const int width = 20000;
     const int height = 20000;
     const qint64 stride = width * 3;
-    BmpSpec head = bmp(1, 1, 24, false, colours24);
+    BmpLayout head = bmp(1, 1, 24, false, colours24);
     QByteArray header = bmpFile(head).left(54);
     // Width and height of the real picture.
     for (int i = 0; i < 4; ++i) {
@@ -277,23 +277,23 @@ TEST(BmpCorner, AHugePictureIsReadOnlyWhereThePictureLies)
 struct GifCase
 {
     const char *name;
-    GifSpec spec;
+    GifLayout layout;
 };
 
-GifSpec gif(int width, int height, std::function<int(int, int)> pixel)
+GifLayout gif(int width, int height, std::function<int(int, int)> pixel)
 {
-    GifSpec spec;
-    spec.screenWidth = width;
-    spec.screenHeight = height;
-    spec.globalColours = greys(256);
-    spec.pixel = std::move(pixel);
-    return spec;
+    GifLayout layout;
+    layout.screenWidth = width;
+    layout.screenHeight = height;
+    layout.globalColours = greys(256);
+    layout.pixel = std::move(pixel);
+    return layout;
 }
 
-GifSpec with(GifSpec spec, const std::function<void(GifSpec &)> &change)
+GifLayout with(GifLayout layout, const std::function<void(GifLayout &)> &change)
 {
-    change(spec);
-    return spec;
+    change(layout);
+    return layout;
 }
 
 const auto stripes = [](int x, int y) { return (x / 2 + 3 * y) % 256; };
@@ -311,8 +311,8 @@ class GifCornerTest : public ::testing::TestWithParam<GifCase>
 
 TEST_P(GifCornerTest, GivesQtsPixels)
 {
-    const GifSpec &spec = GetParam().spec;
-    const QByteArray bytes = gifFile(spec);
+    const GifLayout &layout = GetParam().layout;
+    const QByteArray bytes = gifFile(layout);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -335,39 +335,39 @@ INSTANTIATE_TEST_SUITE_P(Variants, GifCornerTest, ::testing::Values(
     GifCase{"plain", gif(80, 30, stripes)},
     GifCase{"small", gif(20, 9, stripes)},
     GifCase{"code table cleared", gif(300, 40, noise)},
-    GifCase{"interlaced", with(gif(80, 30, stripes), [](GifSpec &s) { s.interlaced = true; })},
-    GifCase{"interlaced tall", with(gif(90, 200, noise), [](GifSpec &s) { s.interlaced = true; })},
-    GifCase{"interlaced five rows", with(gif(30, 5, stripes), [](GifSpec &s) { s.interlaced = true; })},
-    GifCase{"interlaced two rows", with(gif(30, 2, stripes), [](GifSpec &s) { s.interlaced = true; })},
-    GifCase{"four colours", with(gif(80, 30, [](int x, int y) { return (x + y) % 4; }), [](GifSpec &s) {
+    GifCase{"interlaced", with(gif(80, 30, stripes), [](GifLayout &s) { s.interlaced = true; })},
+    GifCase{"interlaced tall", with(gif(90, 200, noise), [](GifLayout &s) { s.interlaced = true; })},
+    GifCase{"interlaced five rows", with(gif(30, 5, stripes), [](GifLayout &s) { s.interlaced = true; })},
+    GifCase{"interlaced two rows", with(gif(30, 2, stripes), [](GifLayout &s) { s.interlaced = true; })},
+    GifCase{"four colours", with(gif(80, 30, [](int x, int y) { return (x + y) % 4; }), [](GifLayout &s) {
                 s.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)};
                 s.minimumCodeSize = 2;
             })},
-    GifCase{"transparent", with(gif(80, 20, [](int x, int y) { return (x + y) % 5; }), [](GifSpec &s) {
+    GifCase{"transparent", with(gif(80, 20, [](int x, int y) { return (x + y) % 5; }), [](GifLayout &s) {
                 s.transparentIndex = 2;
             })},
-    GifCase{"frame inside the screen", with(gif(80, 30, stripes), [](GifSpec &s) {
+    GifCase{"frame inside the screen", with(gif(80, 30, stripes), [](GifLayout &s) {
                 s.frame = QRect(10, 4, 40, 12);
                 s.backgroundIndex = 200;
             })},
-    GifCase{"transparent frame inside the screen", with(gif(80, 30, stripes), [](GifSpec &s) {
+    GifCase{"transparent frame inside the screen", with(gif(80, 30, stripes), [](GifLayout &s) {
                 s.frame = QRect(5, 6, 30, 10);
                 s.transparentIndex = 7;
             })},
-    GifCase{"interlaced frame inside the screen", with(gif(90, 40, stripes), [](GifSpec &s) {
+    GifCase{"interlaced frame inside the screen", with(gif(90, 40, stripes), [](GifLayout &s) {
                 s.frame = QRect(3, 2, 50, 33);
                 s.interlaced = true;
             })},
-    GifCase{"local colours only", with(gif(60, 20, stripes), [](GifSpec &s) {
+    GifCase{"local colours only", with(gif(60, 20, stripes), [](GifLayout &s) {
                 s.localColours = s.globalColours;
                 std::reverse(s.localColours->begin(), s.localColours->end());
                 s.globalColours.reset();
             })},
-    GifCase{"no colour table", with(gif(60, 20, [](int x, int) { return x % 4; }), [](GifSpec &s) {
+    GifCase{"no colour table", with(gif(60, 20, [](int x, int) { return x % 4; }), [](GifLayout &s) {
                 s.globalColours.reset();
                 s.minimumCodeSize = 2;
             })},
-    GifCase{"screen ten times the image", with(gif(72, 3000, stripes), [](GifSpec &s) { s.frame = QRect(0, 0, 72, 20); })}),
+    GifCase{"screen ten times the image", with(gif(72, 3000, stripes), [](GifLayout &s) { s.frame = QRect(0, 0, 72, 20); })}),
     [](const ::testing::TestParamInfo<GifCase> &row) { return rowName(row.param.name); });
 
 QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
@@ -401,12 +401,12 @@ TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
     // 10000 x 10000 pixels whose data ends after the top 28 rows: nothing
     // beyond them is needed, so the rest is never looked for.
     const auto pixel = [](int x, int y) { return (x + y) % 3 == 0 ? 0 : 1; };
-    GifSpec spec = gif(10000, 10000, pixel);
-    spec.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    spec.minimumCodeSize = 2;
-    spec.pixelsWritten = qint64(10000) * 28;
+    GifLayout layout = gif(10000, 10000, pixel);
+    layout.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    layout.minimumCodeSize = 2;
+    layout.pixelsWritten = qint64(10000) * 28;
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "huge.gif", gifFile(spec));
+    const QString path = writeFile(dir, "huge.gif", gifFile(layout));
     const std::optional<ImageProbe> probe = probeImage(path);
     ASSERT_TRUE(probe);
     EXPECT_TRUE(probe->readsInPart);
@@ -416,31 +416,31 @@ TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
     EXPECT_EQ(result.image.bits, bitsWhere(28, [](int x, int y) { return (x + y) % 3 == 0; }));
 
     // Data ending inside the 28th row leaves the picture incomplete.
-    spec.pixelsWritten = qint64(10000) * 27 + 5;
-    EXPECT_EQ(importImageFile(writeFile(dir, "cut.gif", gifFile(spec))).status, ImageImportStatus::Unreadable);
+    layout.pixelsWritten = qint64(10000) * 27 + 5;
+    EXPECT_EQ(importImageFile(writeFile(dir, "cut.gif", gifFile(layout))).status, ImageImportStatus::Unreadable);
 }
 
 TEST(GifCorner, AnInterlacedPictureOfThreeRowsTakesItsRowsInPassOrder)
 {
     // Passes: row 0 (every 8th), none (every 8th from 4), row 2 (every 4th
     // from 2), row 1 (every 2nd from 1). Rows 0 and 2 are black, row 1 white.
-    GifSpec spec = gif(30, 3, [](int, int y) { return y == 1 ? 1 : 0; });
-    spec.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    spec.minimumCodeSize = 2;
-    spec.interlaced = true;
+    GifLayout layout = gif(30, 3, [](int, int y) { return y == 1 ? 1 : 0; });
+    layout.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    layout.minimumCodeSize = 2;
+    layout.interlaced = true;
     QTemporaryDir dir;
-    const std::optional<ImageImport> import = importImage(writeFile(dir, "three.gif", gifFile(spec)));
+    const std::optional<ImageImport> import = importImage(writeFile(dir, "three.gif", gifFile(layout)));
     ASSERT_TRUE(import);
     EXPECT_EQ(import->bits, bitsWhere(14, [](int x, int y) { return x < 30 && (y == 0 || y == 2); }));
 }
 
 TEST(GifCorner, AnInterlacedHugePictureIsSlowAndCanBeCancelled)
 {
-    GifSpec spec = gif(4000, 3000, stripes);
-    spec.interlaced = true;
-    spec.pixelsWritten = 0; // the header decides; no pixel is needed for it
+    GifLayout layout = gif(4000, 3000, stripes);
+    layout.interlaced = true;
+    layout.pixelsWritten = 0; // the header decides; no pixel is needed for it
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "interlaced.gif", gifFile(spec));
+    const QString path = writeFile(dir, "interlaced.gif", gifFile(layout));
     const std::optional<ImageProbe> probe = probeImage(path);
     ASSERT_TRUE(probe);
     EXPECT_FALSE(probe->readsInPart);
