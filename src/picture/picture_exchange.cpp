@@ -111,24 +111,7 @@ PictureLoad loadPngPicture(const QString &path, const CancelFlag *cancel)
     if (!header) {
         // A picture saved under another name: read by what it holds.
         file.close();
-        const ImageImportResult image = importImageFile(path, cancel);
-        switch (image.status) {
-        case ImageImportStatus::Imported:
-            load.status = PictureLoadStatus::Loaded;
-            load.bits = image.image.bits;
-            load.height = image.image.height;
-            break;
-        case ImageImportStatus::Unreadable:
-            break;
-        case ImageImportStatus::TooLarge:
-            load.status = PictureLoadStatus::TooLarge;
-            load.neededBytes = image.neededBytes;
-            break;
-        case ImageImportStatus::Cancelled:
-            load.status = PictureLoadStatus::Cancelled;
-            break;
-        }
-        return load;
+        return pictureLoadOf(importImageFile(path, cancel));
     }
     const qint64 needed = pngDecodeBytes(*header);
     if (needed > kImageAllocationLimitBytes) {

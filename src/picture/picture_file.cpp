@@ -20,6 +20,29 @@ bool isSlowPictureLoad(const QString &path)
     return pictureFileTypeOf(path) == PictureFileType::Image && isSlowImageImport(path);
 }
 
+PictureLoad pictureLoadOf(const ImageImportResult &image)
+{
+    PictureLoad load;
+    switch (image.status) {
+    case ImageImportStatus::Imported:
+        load.status = PictureLoadStatus::Loaded;
+        load.bits = image.image.bits;
+        load.height = image.image.height;
+        break;
+    case ImageImportStatus::Unreadable:
+        load.status = PictureLoadStatus::Unreadable;
+        break;
+    case ImageImportStatus::TooLarge:
+        load.status = PictureLoadStatus::TooLarge;
+        load.neededBytes = image.neededBytes;
+        break;
+    case ImageImportStatus::Cancelled:
+        load.status = PictureLoadStatus::Cancelled;
+        break;
+    }
+    return load;
+}
+
 PictureLoad loadPictureFile(const QString &path, const CancelFlag *cancel)
 {
     PictureLoad load;
@@ -27,27 +50,8 @@ PictureLoad loadPictureFile(const QString &path, const CancelFlag *cancel)
     case PictureFileType::Unknown:
         load.status = PictureLoadStatus::UnknownFormat;
         return load;
-    case PictureFileType::Image: {
-        const ImageImportResult image = importImageFile(path, cancel);
-        switch (image.status) {
-        case ImageImportStatus::Imported:
-            load.status = PictureLoadStatus::Loaded;
-            load.bits = image.image.bits;
-            load.height = image.image.height;
-            break;
-        case ImageImportStatus::Unreadable:
-            load.status = PictureLoadStatus::Unreadable;
-            break;
-        case ImageImportStatus::TooLarge:
-            load.status = PictureLoadStatus::TooLarge;
-            load.neededBytes = image.neededBytes;
-            break;
-        case ImageImportStatus::Cancelled:
-            load.status = PictureLoadStatus::Cancelled;
-            break;
-        }
-        return load;
-    }
+    case PictureFileType::Image:
+        return pictureLoadOf(importImageFile(path, cancel));
     case PictureFileType::LogoFile: {
         const QString suffix = fileSuffix(path).toUpper();
         const std::optional<QString> bits = suffix == u".NOL" ? readNolFile(path) : readNggFile(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/corner_reader.h"
+#include "picture/image_import.h"
 #include "picture/picture_buffer.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ struct PictureLoad
 
     bool loaded() const { return status == PictureLoadStatus::Loaded; }
 };
+
+// What an image import means for the picture tab.
+PictureLoad pictureLoadOf(const ImageImportResult &image);
 
 // Choose Picture's reading of a chosen file: the dispatch by extension,
 // the size class by height, the converter or logo-file reader. Safe to run
