@@ -399,6 +399,43 @@ std::optional<BmpHeader> readBmpHeader(QIODevice &device)
     return header;
 }
 
+std::optional<QImage> readBmpSampled(QIODevice &device, const BmpHeader &header, QSize size, const CancelFlag *cancel)
+{
+    if (!header.readsInPart() || size.isEmpty() || size.width() > header.width || size.height() > header.height)
+        return std::nullopt;
+    const qint64 stride = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+    if (stride > kMaxSampledRowBytes)
+        return std::nullopt;
+    const std::optional<PixelLayout> layout = readPixelLayout(device, header);
+    if (!layout)
+        return std::nullopt;
+    QByteArray row(qsizetype(stride), Qt::Uninitialized);
+    const auto *bytes = reinterpret_cast<const uchar *>(row.constData());
+    QImage image(size, QImage::Format_ARGB32);
+    // Each pixel of the result is the image's pixel nearest its centre.
+    const auto sampleOf = [](qint64 index, qint64 count, qint64 whole) { return (2 * index + 1) * whole / (2 * count); };
+    for (int y = 0; y < size.height(); ++y) {
+        if (isCancelled(cancel))
+            return std::nullopt;
+        const qint64 imageRow = sampleOf(y, size.height(), header.height);
+        const qint64 storedRow = header.topDown ? imageRow : header.height - 1 - imageRow;
+        qint64 rowOffset = 0;
+        qint64 offset = 0;
+        if (qMulOverflow(storedRow, stride, &rowOffset) || qAddOverflow(layout->dataStart, rowOffset, &offset))
+            return std::nullopt;
+        if (!readAt(device, offset, row.data(), row.size()))
+            return std::nullopt;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int column = int(sampleOf(x, size.width(), header.width));
+            line[x] = header.bitsPerPixel <= 8
+                ? paletteColour(layout->palette, header.bitsPerPixel, indexAt(bytes, header.bitsPerPixel, column))
+                : layout->direct.colourOf(directPixelAt(bytes, header.bitsPerPixel, column));
+        }
+    }
+    return image;
+}
+
 std::optional<QImage> readBmpCorner(QIODevice &device, const BmpHeader &header, int rows, const CancelFlag *cancel)
 {
     const QSize corner(int(std::min<qint64>(header.width, kPictureWidth)), int(std::min<qint64>(header.height, rows)));

@@ -42,4 +42,15 @@ std::optional<BmpHeader> readBmpHeader(QIODevice &device);
 std::optional<QImage> readBmpCorner(QIODevice &device, const BmpHeader &header, int rows,
                                     const CancelFlag *cancel = nullptr);
 
+// The longest row readBmpSampled reads.
+inline constexpr qint64 kMaxSampledRowBytes = qint64(16) << 20;
+
+// The whole image at a smaller size (at most its own), each pixel the
+// image's pixel nearest its centre, read row by row so memory stays that
+// of one stored row and the result. Uncompressed files only: nothing for a
+// run-length one, a row longer than kMaxSampledRowBytes, a file that ends
+// early, or when cancelled.
+std::optional<QImage> readBmpSampled(QIODevice &device, const BmpHeader &header, QSize size,
+                                     const CancelFlag *cancel = nullptr);
+
 } // namespace pelmora

@@ -126,6 +126,19 @@ std::optional<QImage> readJpegCorner(QFile &file, const OpenedImage &opened, int
     return image;
 }
 
+std::optional<QImage> readCornerOf(QFile &file, const OpenedImage &opened, int rows, const CancelFlag *cancel)
+{
+    switch (opened.probe.format) {
+    case ImageFormat::Gif:
+        return readGifCorner(file, opened.gif, rows, cancel);
+    case ImageFormat::Jpeg:
+        return readJpegCorner(file, opened, rows);
+    case ImageFormat::Bmp:
+        return readBmpCorner(file, opened.bmp, rows, cancel);
+    }
+    return std::nullopt;
+}
+
 ImageImportResult convertOpened(QFile &file, const OpenedImage &opened, int rows, const CancelFlag *cancel)
 {
     ImageImportResult result;
@@ -135,18 +148,7 @@ ImageImportResult convertOpened(QFile &file, const OpenedImage &opened, int rows
         result.neededBytes = probe.wholeDecodeBytes;
         return result;
     }
-    std::optional<QImage> corner;
-    switch (probe.format) {
-    case ImageFormat::Gif:
-        corner = readGifCorner(file, opened.gif, rows, cancel);
-        break;
-    case ImageFormat::Jpeg:
-        corner = readJpegCorner(file, opened, rows);
-        break;
-    case ImageFormat::Bmp:
-        corner = readBmpCorner(file, opened.bmp, rows, cancel);
-        break;
-    }
+    const std::optional<QImage> corner = readCornerOf(file, opened, rows, cancel);
     if (isCancelled(cancel)) {
         result.status = ImageImportStatus::Cancelled;
         return result;
@@ -259,6 +261,27 @@ ImageImportResult importImageFile(const QString &path, const CancelFlag *cancel)
     if (!opened)
         return {};
     return convertOpened(file, *opened, cornerRowsFor(opened->probe.size), cancel);
+}
+
+ImageImportStatus readImageCorner(const QString &path, ImageCorner &corner, const CancelFlag *cancel)
+{
+    boundQtImageAllocation();
+    QFile file(path);
+    const std::optional<OpenedImage> opened = openImage(file);
+    if (!opened)
+        return ImageImportStatus::Unreadable;
+    if (!opened->probe.readsInPart && opened->probe.wholeDecodeBytes > kImageAllocationLimitBytes)
+        return ImageImportStatus::TooLarge;
+    const int rows = cornerRowsFor(opened->probe.size);
+    const std::optional<QImage> image = readCornerOf(file, *opened, rows, cancel);
+    if (isCancelled(cancel))
+        return ImageImportStatus::Cancelled;
+    if (!image)
+        return ImageImportStatus::Unreadable;
+    corner.image = *image;
+    corner.rows = rows;
+    corner.imageSize = opened->probe.size;
+    return ImageImportStatus::Imported;
 }
 
 std::optional<ImageImport> importImage(const QString &path)

@@ -2,13 +2,12 @@
 
 #include "picture/corner_reader.h"
 
+#include <QImage>
 #include <QRgb>
 #include <QSize>
 #include <QString>
 
 #include <optional>
-
-class QImage;
 
 namespace pelmora {
 
@@ -93,6 +92,18 @@ std::optional<QString> convertImage(const QString &path, int pictureHeight);
 // Measures the height from the header and converts at the height class it
 // falls in. Safe to run off the UI thread; `cancel` stops it between rows.
 ImageImportResult importImageFile(const QString &path, const CancelFlag *cancel = nullptr);
+
+// The top-left corner an import reads, as decoded: before the black/white
+// rule, transparent pixels transparent.
+struct ImageCorner
+{
+    QImage image; // at most 72 x rows
+    int rows = 0; // 14 or 28, by the image's height
+    QSize imageSize;
+};
+
+// The corner importImageFile turns into bits, with the same refusals.
+ImageImportStatus readImageCorner(const QString &path, ImageCorner &corner, const CancelFlag *cancel = nullptr);
 
 // The same, with every refusal as nothing.
 std::optional<ImageImport> importImage(const QString &path);
