@@ -9,24 +9,6 @@
 
 namespace pelmora {
 
-QString normalizedNumber(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    }
-    return digits;
-}
-
-QString recipientNumberOf(const QString &recipientText)
-{
-    const qsizetype bar = recipientText.indexOf(u'|');
-    if (bar < 0)
-        return recipientText;
-    return recipientText.mid(bar + 2);
-}
-
 QString encodeMessageText(const QString &text)
 {
     // The order matters: "%" first, and "\" before "\n" is introduced.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/recipient_number.h"
+
 #include <QString>
 
 namespace pelmora {
@@ -12,13 +14,6 @@ struct ServiceRequest
     QString url;
     QString body;
 };
-
-// Keeps the digits "0" to "9" of its argument, in their order.
-QString normalizedNumber(const QString &text);
-
-// The number part of a recipient text: from the second character after the
-// first "|" to the end, or the whole text when it holds no "|".
-QString recipientNumberOf(const QString &recipientText);
 
 // The message field's text encoding: the replacement table in its order.
 QString encodeMessageText(const QString &text);
