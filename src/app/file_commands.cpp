@@ -19,7 +19,7 @@ namespace pelmora {
 
 namespace {
 
-enum class DropTarget { None, Ringtone, Picture };
+enum class DropTarget { None, Ringtone, Picture, Contacts };
 
 // The one local file a drag carries; empty for several files or an address
 // that is not a local file.
@@ -49,6 +49,10 @@ DropTarget dropTargetOf(const QString &path)
         return DropTarget::Ringtone;
     if (opensAsPicture(path))
         return DropTarget::Picture;
+    // A vCard is imported into the phone book as Import contacts does.
+    if (suffix.compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0)
+        return DropTarget::Contacts;
     return DropTarget::None;
 }
 
@@ -164,6 +168,9 @@ void MainWindow::openDroppedFile(const QString &path)
     case DropTarget::Picture:
         m_tabs->setCurrentWidget(m_pictureTab);
         m_pictureTab->openPictureFile(path);
+        break;
+    case DropTarget::Contacts:
+        importContactsFile(path);
         break;
     case DropTarget::None:
         break;

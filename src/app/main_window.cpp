@@ -101,6 +101,7 @@ void MainWindow::buildMenus()
     m_balanceAction = addItem(file, "checkBalanceAction", tr("Check &Balance"));
     QAction *history = addItem(file, "historyAction", tr("&History..."));
     connect(history, &QAction::triggered, this, &MainWindow::showHistory);
+    addContactsCommands(file);
     m_settingsAction = addItem(file, "settingsAction", tr("&Settings"));
     m_updateAction = addItem(file, "updateAction", tr("&Update Pelmora"));
     m_updateAction->setEnabled(false);

@@ -97,6 +97,12 @@ public:
     // The History window's Edit and Send again: the entry back in its tab,
     // recipient included, and for Send again that tab's send.
     void editFromHistory(const HistoryEntry &entry, bool sendAgain);
+    // File > Import contacts... and Export contacts... (contacts_commands.cpp).
+    // A vCard or CSV file's numbers into the phone book, with a summary.
+    void importContacts();
+    void importContactsFile(const QString &path);
+    // The phone book as a vCard 3.0 file.
+    void exportContacts();
 
 signals:
     // After start-up and before the window is first shown.
@@ -119,6 +125,7 @@ private:
     void connectShellCommands();   // shell_commands.cpp: Edit menu, help, about, web pages
     // file_commands.cpp: the File menu's ringtone and picture saves, file drops
     void addFileCommands(QMenu *file);
+    void addContactsCommands(QMenu *file);
     void connectFileCommands();
     void refreshFileCommands();
     // True when the drag carries local files: then it is the window's.
