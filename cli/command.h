@@ -28,5 +28,7 @@ struct Registration
 };
 
 const QList<Command> &commands();
+// The registered command the arguments start with, or nothing.
+const Command *findCommand(const QStringList &arguments);
 
 } // namespace pelmora::cli

@@ -11,12 +11,6 @@ namespace pelmora::cli {
 
 namespace {
 
-QList<Command> &registry()
-{
-    static QList<Command> list;
-    return list;
-}
-
 void printHelp(QTextStream &out)
 {
     out << "Usage:\n";
@@ -61,16 +55,6 @@ void applyTimingOverride(const QString &settings)
 
 } // namespace
 
-Registration::Registration(Command command)
-{
-    registry().append(std::move(command));
-}
-
-const QList<Command> &commands()
-{
-    return registry();
-}
-
 } // namespace pelmora::cli
 
 int main(int argc, char **argv)
@@ -95,10 +79,8 @@ int main(int argc, char **argv)
         printHelp(out);
         return kExitOk;
     }
-    for (const Command &command : commands()) {
-        if (args.size() >= command.words.size() && args.mid(0, command.words.size()) == command.words)
-            return command.run(args.mid(command.words.size()), out, err);
-    }
+    if (const Command *command = findCommand(args))
+        return command->run(args.mid(command->words.size()), out, err);
     err << "pelmora-cli: unknown command \"" << args.join(u' ') << "\"\n";
     printHelp(err);
     return kExitUsage;
