@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace pelmora {
 
 QStringList splitLines(const QString &text)
@@ -34,8 +36,12 @@ TextFileContents readTextLimited(QIODevice &device, qint64 maxBytes)
 {
     QByteArray bytes;
     // One byte past the limit tells a file of exactly the limit from a larger one.
+    // Asks for what the device holds (a pipe: a chunk at a time), not for the
+    // limit, so a small file never costs a buffer of the limit's size.
+    constexpr qint64 kChunk = 64 * 1024;
     while (bytes.size() <= maxBytes) {
-        const QByteArray chunk = device.read(maxBytes + 1 - bytes.size());
+        const qint64 wanted = std::min(maxBytes + 1 - bytes.size(), std::max(device.bytesAvailable() + 1, kChunk));
+        const QByteArray chunk = device.read(wanted);
         if (chunk.isEmpty())
             break;
         bytes += chunk;

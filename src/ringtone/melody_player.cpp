@@ -28,9 +28,7 @@ QAudioFormat monoInt16(int sampleRate)
 
 MelodyPlayer::MelodyPlayer(QObject *parent)
     : QObject(parent)
-    , m_devices(new QMediaDevices(this))
 {
-    connect(m_devices, &QMediaDevices::audioOutputsChanged, this, &MelodyPlayer::availabilityChanged);
 }
 
 MelodyPlayer::~MelodyPlayer()
@@ -40,6 +38,13 @@ MelodyPlayer::~MelodyPlayer()
 
 QString MelodyPlayer::unavailableReason() const
 {
+    // Asking for the outputs connects to the sound server: only done once a
+    // melody may be played, never while the window is being built.
+    if (!m_devices) {
+        auto *self = const_cast<MelodyPlayer *>(this);
+        m_devices = new QMediaDevices(self);
+        connect(m_devices, &QMediaDevices::audioOutputsChanged, self, &MelodyPlayer::availabilityChanged);
+    }
     if (QMediaDevices::audioOutputs().isEmpty())
         return QString::fromLatin1(kNoSoundOutputText);
     return {};

@@ -42,7 +42,7 @@ private:
     void onStateChanged();
     void release();
 
-    QMediaDevices *m_devices = nullptr;
+    mutable QMediaDevices *m_devices = nullptr; // watched from the first question on
     QAudioSink *m_sink = nullptr; // while playing
     QBuffer m_samples;
 };

@@ -165,7 +165,9 @@ void RingtoneTab::refreshPlayButton()
     m_play->setAccessibleName(caption);
     // Without a sound output the button says why it cannot play; it never
     // reports it in a message box.
-    const QString unavailable = m_player->unavailableReason();
+    // Only asked once there is something to play (it reaches the sound server).
+    const QString unavailable =
+        playing || m_conversion.isReady() ? m_player->unavailableReason() : QString();
     QString hint = QString::fromLatin1(kPlayHint);
     if (!unavailable.isEmpty())
         hint = unavailable;

@@ -29,7 +29,6 @@ QNetworkProxy proxyFrom(const QString &addressAndPort)
 NetworkTransfer::NetworkTransfer(ServiceConfig service, QObject *parent)
     : HttpTransfer(parent)
     , m_service(std::move(service))
-    , m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -67,6 +66,10 @@ void NetworkTransfer::post(const QString &url, const QByteArray &formBody)
 {
     dropReply();
     m_body.clear();
+    // Made at the first request: the window shows without waiting for the
+    // network stack.
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
     m_manager->setProxy(proxyFrom(proxy()));
 
     QNetworkRequest request(effectiveUrl(url));

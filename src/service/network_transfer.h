@@ -40,7 +40,7 @@ private:
     void dropReply();
 
     ServiceConfig m_service;
-    QNetworkAccessManager *m_manager;
+    QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
     QList<QSslCertificate> m_extraCertificates;
     QByteArray m_body;
