@@ -18,6 +18,7 @@
 #include "base/window_placement.h"
 #include "ringtone/ringtone_tab.h"
 #include "service/network_transfer.h"
+#include "compose/batch_sender.h"
 #include "history/history_recorder.h"
 #include "history/history_window.h"
 #include "compose/send_rules.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_transmission->setObjectName(QStringLiteral("transmission"));
     m_history = std::make_unique<HistoryStore>(m_settings.appFolder + QString::fromLatin1(kHistoryFileName));
     m_historyRecorder = new HistoryRecorder(*m_transmission, *m_transfer, *m_history, this);
+    m_batchSender = new BatchSender(*m_transmission, *m_historyRecorder, this);
 
     m_firstRunTimer.setParent(this);
     m_firstRunTimer.setObjectName(QStringLiteral("firstRunTimer"));
@@ -81,6 +83,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The transmission holds a reference to the transfer; it goes first.
+    delete m_batchSender;
+    m_batchSender = nullptr;
     delete m_historyRecorder;
     m_historyRecorder = nullptr;
     delete m_transmission;
@@ -142,7 +146,7 @@ void MainWindow::buildCentralWidget()
     m_tabs->setAccessibleName(tr("Message kind"));
 
     const TabContext context{m_settings,  m_service,         *m_transmission,  m_phoneBook,
-                             *m_prompter, m_lastOpenFolder, *m_historyRecorder};
+                             *m_prompter, m_lastOpenFolder, *m_historyRecorder, *m_batchSender};
     m_textTab = new TextTab(context);
     m_ringtoneTab = new RingtoneTab(context);
     m_pictureTab = new PictureTab(context);

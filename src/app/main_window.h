@@ -38,6 +38,7 @@ class TabPage;
 class TextTab;
 class TransmissionController;
 class HistoryRecorder;
+class BatchSender;
 class HistoryStore;
 class HistoryWindow;
 struct HistoryEntry;
@@ -155,6 +156,8 @@ private:
     // The history of sent messages; every tab sends through the recorder.
     std::unique_ptr<HistoryStore> m_history;
     HistoryRecorder *m_historyRecorder = nullptr;
+    // Every tab's send: to one recipient or several, through the recorder.
+    BatchSender *m_batchSender = nullptr;
     QPointer<HistoryWindow> m_historyWindow;
 
     QTabWidget *m_tabs = nullptr;

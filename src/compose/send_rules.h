@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -26,6 +28,18 @@ struct Recipient
 // The recipient of a send; nothing for an empty text, which is refused with
 // "No Recipient!".
 std::optional<Recipient> recipientFromText(const QString &text);
+
+// Several recipients in one box are separated by this.
+inline constexpr char16_t kRecipientSeparator = u';';
+
+// The recipients of a send from the text of a recipient box, in order. A text
+// without the separator is one recipient exactly as recipientFromText takes
+// it. In a list, the blanks around each entry are dropped, empty pieces are
+// skipped, and an entry of the phone book that itself holds the separator
+// stays whole. Empty when the text names nobody ("No Recipient!").
+QList<Recipient> recipientsFromText(const QString &text, const PhoneBook &book);
+// The entries of such a text as they stand in it, each read as one recipient.
+QStringList recipientEntries(const QString &text, const PhoneBook &book);
 
 // The name of a phone-book entry: its text before the first "|", without the
 // blanks around it; empty when the text holds no "|".

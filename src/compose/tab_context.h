@@ -4,6 +4,7 @@
 
 namespace pelmora {
 
+class BatchSender;
 class HistoryRecorder;
 class PhoneBook;
 class Prompter;
@@ -22,9 +23,11 @@ struct TabContext
     Prompter &prompter;
     // The one folder the ringtone and picture open dialogs start in.
     QString &lastOpenFolder;
-    // Every send goes through it: it starts the transmission and records it
-    // in the history when it ends.
+    // It starts a transmission and records it in the history when it ends.
     HistoryRecorder &history;
+    // Every send of a tab goes through it, to one recipient or several; it
+    // sends through history.
+    BatchSender &sender;
 };
 
 // The tab whose Cancel button belongs to a transmission of that kind.

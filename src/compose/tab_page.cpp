@@ -56,18 +56,12 @@ void TabPage::addRecipientFrame(QVBoxLayout *layout, const QString &title, const
     layout->addWidget(m_recipients);
 }
 
-std::optional<Recipient> TabPage::recipient()
+QList<Recipient> TabPage::recipients()
 {
-    const std::optional<Recipient> recipient = recipientFromText(m_recipients->recipientText());
-    if (!recipient)
+    const QList<Recipient> found = recipientsFromText(m_recipients->recipientText(), m_context.phoneBook);
+    if (found.isEmpty())
         m_context.prompter.message(this, MessageIcon::Critical, tr(kNoRecipientTitle), tr(kNoRecipientText));
-    return recipient;
-}
-
-std::optional<QString> TabPage::recipientNumber()
-{
-    const std::optional<Recipient> found = recipient();
-    return found ? std::optional<QString>(found->number) : std::nullopt;
+    return found;
 }
 
 QString TabPage::chooseFile(const QString &title, const QString &filter)

@@ -41,10 +41,9 @@ public:
     virtual void refreshSendButton() = 0;
 
 protected:
-    // The tab's recipient (its phone-book name and number part); without a
-    // recipient the user is told so ("No Recipient!") and nothing is returned.
-    std::optional<Recipient> recipient();
-    std::optional<QString> recipientNumber();
+    // The tab's recipients: one, or several separated by ";". Without any the
+    // user is told so ("No Recipient!") and the list is empty.
+    QList<Recipient> recipients();
 
     // The ringtone and picture tabs' open dialog: it starts in lastOpenFolder
     // (the program's folder at first) and remembers the chosen file's folder.

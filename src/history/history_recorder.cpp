@@ -20,7 +20,7 @@ HistoryRecorder::HistoryRecorder(TransmissionController &transmission, HttpTrans
 bool HistoryRecorder::start(const OutgoingMessage &message, bool https,
                             const std::function<QList<ServiceRequest>()> &build)
 {
-    if (m_transmission.busy())
+    if (!m_transmission.canStart())
         return false;
     m_pending = message;
     const bool started = m_transmission.start(messageKindOf(message.kind), https, [this, build] {

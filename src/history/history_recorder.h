@@ -29,7 +29,8 @@ public:
 
     // TransmissionController::start for the message's kind; build makes the
     // requests once " Connecting..." shows, and the number they go to is
-    // recorded as sent. False while a transmission is under way.
+    // recorded as sent. False while a transmission is under way (the next
+    // one of a series may start).
     bool start(const OutgoingMessage &message, bool https, const std::function<QList<ServiceRequest>()> &build);
 
     HistoryStore &store() { return m_store; }

@@ -133,7 +133,8 @@ void TransmissionWatcher::check()
         return;
     }
     const TransmissionController::Phase phase = m_transmission.phase();
-    if (phase != TransmissionController::Phase::Restoring && phase != TransmissionController::Phase::Idle)
+    if (phase != TransmissionController::Phase::Restoring && phase != TransmissionController::Phase::Idle
+        && phase != TransmissionController::Phase::Between)
         return;
 
     m_watching = false;

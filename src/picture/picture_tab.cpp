@@ -14,7 +14,7 @@
 #include "picture/picture_texts.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
-#include "history/history_recorder.h"
+#include "compose/batch_sender.h"
 #include "service/transmission.h"
 
 #include <QComboBox>
@@ -415,10 +415,9 @@ void PictureTab::sendPicture()
         refreshSendButton();
         return;
     }
-    const std::optional<Recipient> to = recipient();
-    if (!to)
+    const QList<Recipient> to = recipients();
+    if (to.isEmpty())
         return;
-    const QString number = to->number;
     // A 72 x 28 picture goes only as a picture message.
     const PictureSendKind kind = m_buffer.height() > kSmallPictureHeight ? PictureSendKind::PictureMessage
                                                                          : selectedKind();
@@ -435,7 +434,6 @@ void PictureTab::sendPicture()
 
     const QString bits = m_buffer.bits;
     OutgoingMessage sent;
-    sent.recipientName = to->name;
     sent.picture = renderPicturePreview(bits, qRgb(255, 255, 255));
     if (kind == PictureSendKind::PictureMessage) {
         m_buffer.kind = PictureKind::Large;
@@ -443,9 +441,9 @@ void PictureTab::sendPicture()
         sent.kind = SendKind::PictureMessage;
         sent.text = text;
         // The three parts and their reference are made once, with part 1.
-        context.history.start(
-            sent, context.settings.useHttps,
-            [context, number, bits, text] {
+        context.sender.send(
+            sent, to, context.settings.useHttps,
+            [context, bits, text](const QString &number) {
                 const PictureMessage message = preparePictureMessage(bits, text);
                 QList<ServiceRequest> parts;
                 for (int part = 0; part < kPictureMessageParts; ++part)
@@ -459,9 +457,9 @@ void PictureTab::sendPicture()
     const LogoKind logo = kind == PictureSendKind::GroupGraphic ? LogoKind::GroupGraphic : LogoKind::OperatorLogo;
     sent.kind = logo == LogoKind::GroupGraphic ? SendKind::GroupGraphic : SendKind::OperatorLogo;
     sent.operatorCode = operatorCode;
-    context.history.start(
-        sent, context.settings.useHttps,
-        [context, number, logo, bits, operatorCode] {
+    context.sender.send(
+        sent, to, context.settings.useHttps,
+        [context, logo, bits, operatorCode](const QString &number) {
             return QList<ServiceRequest>{
                 buildLogoRequest(context.service, context.settings, number, logo, bits, operatorCode)};
         });

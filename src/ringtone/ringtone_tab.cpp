@@ -8,7 +8,7 @@
 #include "ringtone/melody_player.h"
 #include "ringtone/ringtone_request.h"
 #include "service/request_builder.h"
-#include "history/history_recorder.h"
+#include "compose/batch_sender.h"
 #include "service/transmission.h"
 
 #include <QHBoxLayout>
@@ -259,18 +259,16 @@ void RingtoneTab::sendRingtone()
         refreshSendButton();
         return;
     }
-    const std::optional<Recipient> to = recipient();
-    if (!to)
+    const QList<Recipient> to = recipients();
+    if (to.isEmpty())
         return;
-    const QString number = to->number;
     const QString hex = m_conversion.hex();
     OutgoingMessage message;
     message.kind = SendKind::Ringtone;
-    message.recipientName = to->name;
     message.ringtoneTitle = m_conversion.songTitle();
     message.rtttl = m_convertedText;
     const TabContext context = m_context;
-    context.history.start(message, context.settings.useHttps, [context, number, hex] {
+    context.sender.send(message, to, context.settings.useHttps, [context, hex](const QString &number) {
         return QList<ServiceRequest>{buildRingtoneRequest(context.service, context.settings, number, hex)};
     });
 }

@@ -31,8 +31,10 @@ void TransmissionController::setStatus(const QString &status)
 
 bool TransmissionController::start(MessageKind kind, bool https, const std::function<QList<ServiceRequest>()> &build)
 {
-    if (busy())
+    if (!canStart())
         return false;
+    if (m_seriesCount > 0)
+        ++m_seriesPosition;
     m_lateReplyTimer.stop();
     m_kind = kind;
     m_https = https;
@@ -53,8 +55,37 @@ bool TransmissionController::start(MessageKind kind, bool https, const std::func
     return true;
 }
 
+bool TransmissionController::beginSeries(int count)
+{
+    if (busy() || count < 1)
+        return false;
+    m_seriesCount = count;
+    m_seriesPosition = 0;
+    return true;
+}
+
+void TransmissionController::endSeries(const QString &status)
+{
+    m_seriesCount = 0;
+    m_seriesPosition = 0;
+    // A transmission still under way ends as a single one does.
+    if (m_phase != Phase::Between)
+        return;
+    m_phase = Phase::Idle;
+    setStatus(status);
+    emit finished(m_kind);
+}
+
 QString TransmissionController::sendingStatus() const
 {
+    if (m_seriesCount > 1) {
+        const QString status = QStringLiteral(" Sending ") + QString::number(m_seriesPosition) + QStringLiteral(" of ")
+            + QString::number(m_seriesCount);
+        if (m_parts.size() > 1)
+            return status + QStringLiteral(", part ") + QString::number(m_partIndex + 1) + QStringLiteral(" of ")
+                + QString::number(m_parts.size());
+        return status + QStringLiteral("...");
+    }
     switch (m_kind) {
     case MessageKind::Text:
         return QStringLiteral(" Sending message...");
@@ -120,6 +151,10 @@ void TransmissionController::cancel()
 {
     if (!busy())
         return;
+    emit cancelRequested();
+    // Between two transmissions of a series nothing is in flight.
+    if (m_phase == Phase::Between)
+        return;
     m_exchange.cancel();
     endWithFailure(QStringLiteral(" Cancelled."));
 }
@@ -148,6 +183,11 @@ void TransmissionController::onRestoreTimer()
     }
     if (m_phase != Phase::Restoring)
         return;
+    if (m_seriesCount > 0) {
+        m_phase = Phase::Between;
+        emit readyForNext(m_kind);
+        return;
+    }
     m_phase = Phase::Idle;
     setStatus(QStringLiteral(" Idle"));
     emit finished(m_kind);

@@ -29,6 +29,7 @@ public:
         InFlight,   // request out, waiting for the reply, an error or the time-out
         PartPause,  // between the parts of a picture message
         Restoring,  // the last status stays readable, then " Idle"
+        Between,    // of a series: one transmission is over, the next may start
     };
 
     explicit TransmissionController(HttpTransfer &transfer, QObject *parent = nullptr);
@@ -38,6 +39,17 @@ public:
     bool start(MessageKind kind, bool https, const std::function<QList<ServiceRequest>()> &build);
     // The user's "Cancel".
     void cancel();
+
+    // A series: count transmissions that the window sees as one send (one
+    // message to several recipients). Each comes with started() and says in
+    // its sending status which it is (" Sending 2 of 5..."); the restore wait
+    // of each ends in Phase::Between and readyForNext() instead of " Idle" and
+    // finished(), so the buttons stay locked while start() takes the next.
+    // endSeries(status) then ends the send: that status and finished(). False
+    // when a transmission is under way.
+    bool beginSeries(int count);
+    void endSeries(const QString &status);
+    bool canStart() const { return m_phase == Phase::Idle || m_phase == Phase::Between; }
 
     bool busy() const { return m_phase != Phase::Idle; }
     Phase phase() const { return m_phase; }
@@ -59,6 +71,10 @@ signals:
     void finished(pelmora::MessageKind kind);
     void replyInterpreted(const pelmora::ReplyOutcome &outcome);
     void beep();
+    // The restore wait of a series' transmission is over.
+    void readyForNext(pelmora::MessageKind kind);
+    // The user's Cancel while busy (in a series, the rest is not sent).
+    void cancelRequested();
 
 private:
     void setStatus(const QString &status);
@@ -82,6 +98,8 @@ private:
     bool m_https = false;
     bool m_failed = false;
     QString m_status;
+    int m_seriesCount = 0;    // 0: no series
+    int m_seriesPosition = 0; // of the transmission under way, from 1
     QString m_appVersion = QString::fromLatin1(kAppVersion);
 };
 

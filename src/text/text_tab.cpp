@@ -6,7 +6,7 @@
 #include "compose/length_limited_text_edit.h"
 #include "recipients/recipient_frame.h"
 #include "service/request_builder.h"
-#include "history/history_recorder.h"
+#include "compose/batch_sender.h"
 #include "service/transmission.h"
 
 #include <QCheckBox>
@@ -128,18 +128,16 @@ void TextTab::sendMessage()
 {
     if (m_context.transmission.busy())
         return;
-    const std::optional<Recipient> to = recipient();
-    if (!to)
+    const QList<Recipient> to = recipients();
+    if (to.isEmpty())
         return;
-    const QString number = to->number;
     const QString text = m_text->toPlainText();
     const bool flash = m_flash->isChecked();
     OutgoingMessage message;
     message.kind = flash ? SendKind::Flash : SendKind::Text;
-    message.recipientName = to->name;
     message.text = text;
     const TabContext context = m_context;
-    context.history.start(message, context.settings.useHttps, [context, number, text, flash] {
+    context.sender.send(message, to, context.settings.useHttps, [context, text, flash](const QString &number) {
         const ServiceRequest request = flash
             ? buildFlashRequest(context.service, context.settings, number, text)
             : buildTextRequest(context.service, context.settings, number, text);

@@ -182,4 +182,67 @@ TEST_F(Lifecycle, ErrorCodeInPartOneStopsTheMessage)
     EXPECT_EQ(transfer.requests.size(), 1);
 }
 
+TEST_F(Lifecycle, ASeriesStaysBusyBetweenItsTransmissionsAndFinishesOnce)
+{
+    QSignalSpy ready(&controller, &TransmissionController::readyForNext);
+    ASSERT_TRUE(controller.beginSeries(2));
+    ASSERT_TRUE(startText());
+    EXPECT_FALSE(controller.beginSeries(2)); // not while busy
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending 1 of 2..."));
+    transfer.reply(QStringLiteral("01,12,2.01"));
+    ASSERT_TRUE(ready.wait(5000));
+    EXPECT_EQ(controller.phase(), TransmissionController::Phase::Between);
+    EXPECT_TRUE(controller.busy());
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone")); // no " Idle" in between
+
+    ASSERT_TRUE(startText());
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending 2 of 2..."));
+    transfer.reply(QStringLiteral("01,11,2.01"));
+    ASSERT_TRUE(ready.wait(5000));
+    controller.endSeries(QStringLiteral(" Sent to 2 of 2"));
+    EXPECT_FALSE(controller.busy());
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sent to 2 of 2"));
+    EXPECT_EQ(finished, QList<MessageKind>{MessageKind::Text});
+
+    // Then a single transmission as ever.
+    statuses.clear();
+    ASSERT_TRUE(startText());
+    transfer.reply(QStringLiteral("01,10,2.01"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(statuses.at(1), QStringLiteral(" Sending message..."));
+    EXPECT_EQ(statuses.last(), QStringLiteral(" Idle"));
+    EXPECT_EQ(ready.size(), 2);
+}
+
+TEST_F(Lifecycle, CancelBetweenTheTransmissionsOfASeriesOnlyAsksToStop)
+{
+    QSignalSpy ready(&controller, &TransmissionController::readyForNext);
+    QSignalSpy cancelRequested(&controller, &TransmissionController::cancelRequested);
+    ASSERT_TRUE(controller.beginSeries(3));
+    ASSERT_TRUE(startText());
+    transfer.reply(QStringLiteral("01,12,2.01"));
+    ASSERT_TRUE(ready.wait(5000));
+    controller.cancel();
+    EXPECT_EQ(cancelRequested.size(), 1);
+    EXPECT_EQ(transfer.aborts, 0);
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
+    EXPECT_EQ(controller.phase(), TransmissionController::Phase::Between);
+    controller.endSeries(QStringLiteral(" Sent to 1 of 3"));
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(Lifecycle, APictureMessageOfASeriesSaysWhichRecipientAndWhichPart)
+{
+    const QList<ServiceRequest> parts = {{QStringLiteral("u"), QStringLiteral("p1")},
+                                         {QStringLiteral("u"), QStringLiteral("p2")},
+                                         {QStringLiteral("u"), QStringLiteral("p3")}};
+    ASSERT_TRUE(controller.beginSeries(2));
+    ASSERT_TRUE(controller.start(MessageKind::PictureMessage, false, [&] { return parts; }));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending 1 of 2, part 1 of 3"));
+    transfer.reply(QStringLiteral("01,9,2.01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.requests.size() == 2; }, 5000));
+    EXPECT_EQ(controller.status(), QStringLiteral(" Sending 1 of 2, part 2 of 3"));
+}
+
 } // namespace
