@@ -80,17 +80,24 @@ bool openInput(QFile &file, const QString &path, QTextStream &err)
 }
 
 // The recipients of --to, in order: each a phone-book name, a phone-book
-// entry or a number; one option may list several, separated by commas.
+// entry or a number; one option may list several, separated by commas or, as
+// in the window's recipient boxes, by semicolons.
 // Nothing, with the refusal written, when one of them cannot be sent to.
 std::optional<QList<Recipient>> resolveRecipients(const QStringList &given, const PhoneBook &book, QTextStream &err)
 {
     QStringList texts;
     for (const QString &value : given) {
-        // A name that itself holds a comma is one recipient.
-        if (phoneBookEntryNamed(book, value))
+        // A name that itself holds a comma or a semicolon is one recipient.
+        if (phoneBookEntryNamed(book, value)) {
             texts << value;
-        else
-            texts << value.split(u',');
+            continue;
+        }
+        for (const QString &piece : value.split(u',')) {
+            if (piece.contains(kRecipientSeparator) && !phoneBookEntryNamed(book, piece))
+                texts << recipientEntries(piece, book);
+            else
+                texts << piece;
+        }
     }
     if (texts.isEmpty())
         texts << QString();

@@ -355,6 +355,9 @@ const RefusalCase kRefusals[] = {
     {"emptyRecipient", {"text", "--to", "", "hi"}, {}, 1, "No Recipient!"},
     {"noRecipientOption", {"text", "hi"}, {}, 1, "No Recipient!"},
     {"emptyRecipientInTheList", {"text", "--to", "Anna,", "hi"}, {}, 1, "No Recipient!"},
+    {"onlySemicolons", {"text", "--to", " ; ;", "hi"}, {}, 1, "No Recipient!"},
+    {"unknownNameAmongSemicolons", {"text", "--to", "Anna;Bob", "hi"}, {}, 1,
+     "\"Bob\" is neither a phone number nor a name in the phone book"},
     {"unknownName", {"text", "--to", "Bob", "hi"}, {}, 1, "\"Bob\" is neither a phone number nor a name in the phone book"},
     {"emptyText", {"text", "--to", "Anna", ""}, {}, 1, "the message is empty"},
     {"textOf161", {"text", "--to", "Anna", QString(161, u'x')}, {}, 1, "161 characters"},
@@ -447,6 +450,19 @@ TEST_F(SendCli, SeveralRecipientsGoOneAfterTheOtherWithOneJsonObjectEach)
         EXPECT_EQ(log[i].value(u"recipient").toString(), QString::fromLatin1(numbers[i]));
         EXPECT_EQ(log[i].value(u"text").toString(), QStringLiteral("Hi all"));
     }
+}
+
+TEST_F(SendCli, SemicolonsSeparateRecipientsAsInTheWindowsBoxes)
+{
+    GatewayProcess gateway;
+    prepare(gateway, Protocol::Http);
+    const CliRun run = send({"text", "--to", " Anna ; 0046701111111;", "Hi all"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.outLines().filter(QStringLiteral(" Message sent to phone")).size(), 2) << run.out.toStdString();
+    const QList<QJsonObject> log = gateway.log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].value(u"recipient").toString(), QStringLiteral("46701234567"));
+    EXPECT_EQ(log[1].value(u"recipient").toString(), QStringLiteral("46701111111"));
 }
 
 TEST_F(SendCli, JsonOfARefusalHoldsTheCodeAndNoBalance)
