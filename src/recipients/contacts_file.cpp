@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace pelmora {
@@ -110,12 +111,6 @@ std::optional<ContentLine> parseContentLine(const QString &line)
             content.encoding = key;
     }
     return content;
-}
-
-bool isQuotedPrintable(const QString &line)
-{
-    const qsizetype colon = valueColon(line);
-    return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
 }
 
 int hexValue(QChar c)
@@ -286,6 +281,45 @@ struct LogicalLine
     int line; // where it begins
 };
 
+// Whether a line being unfolded has a quoted-printable value. The search for
+// the value's colon goes on where it stopped, so a line of a million folds is
+// scanned once, not once per fold.
+class QuotedPrintableCheck
+{
+public:
+    void restart()
+    {
+        m_scanned = 0;
+        m_quoted = false;
+        m_colonFound = false;
+        m_quotedPrintable = false;
+    }
+
+    bool check(const QString &text)
+    {
+        for (; !m_colonFound && m_scanned < text.size(); ++m_scanned) {
+            const QChar c = text[m_scanned];
+            if (c == u'"') {
+                m_quoted = !m_quoted;
+            } else if (c == u':' && !m_quoted) {
+                m_colonFound = true;
+                m_quotedPrintable = QStringView(text).left(m_scanned).contains(QLatin1String("QUOTED-PRINTABLE"),
+                                                                                Qt::CaseInsensitive);
+            }
+        }
+        return m_quotedPrintable;
+    }
+
+    // The text lost its last character (the "=" of a soft line break).
+    void chopped(const QString &text) { m_scanned = std::min(m_scanned, text.size()); }
+
+private:
+    qsizetype m_scanned = 0;
+    bool m_quoted = false;
+    bool m_colonFound = false;
+    bool m_quotedPrintable = false;
+};
+
 // RFC 6350, 3.2: a line break followed by a blank or a tab continues the
 // line. In vCard 2.1 a quoted-printable value that ends in "=" also goes
 // on in the next line (RFC 2045, 6.7 soft line break).
@@ -293,19 +327,22 @@ QList<LogicalLine> unfoldedLines(const QString &text)
 {
     const QStringList physical = splitLines(text);
     QList<LogicalLine> lines;
+    QuotedPrintableCheck quotedPrintable;
     bool softBreak = false;
     for (qsizetype i = 0; i < physical.size(); ++i) {
         const QString &line = physical[i];
         if (softBreak) {
             lines.last().text.chop(1);
+            quotedPrintable.chopped(lines.last().text);
             lines.last().text += line;
         } else if (!lines.isEmpty() && (line.startsWith(u' ') || line.startsWith(u'\t'))) {
-            lines.last().text += line.mid(1);
+            lines.last().text += QStringView(line).sliced(1);
         } else {
             lines.append(LogicalLine{line, int(i + 1)});
+            quotedPrintable.restart();
         }
         const QString &current = lines.last().text;
-        softBreak = current.endsWith(u'=') && isQuotedPrintable(current);
+        softBreak = current.endsWith(u'=') && quotedPrintable.check(current);
     }
     return lines;
 }
@@ -555,7 +592,8 @@ ContactsRead parseVCard(const QString &text)
                 return refusal(ContactsProblem::LineOutsideCard, logical.line);
             continue;
         }
-        const bool vcard = content->value.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0;
+        const bool vcard = (content->name == u"BEGIN" || content->name == u"END")
+            && QStringView(content->value).trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0;
         if (content->name == u"BEGIN" && vcard) {
             // A card inside a card (a 2.1 AGENT) is no contact of its own.
             if (++depth == 1) {
@@ -647,16 +685,21 @@ ContactsRead parseContactsCsv(const QString &text)
 ContactsRead parseContacts(const QString &text)
 {
     const QString body = withoutByteOrderMark(text);
-    for (const QString &line : splitLines(body)) {
-        if (isBlank(line))
-            continue;
-        if (line.trimmed().compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0)
-            return parseVCard(body);
-        break;
+    // The first line that is not blank tells; the rest is not looked at here.
+    qsizetype start = 0;
+    while (start < body.size()) {
+        qsizetype end = start;
+        while (end < body.size() && body[end] != u'\r' && body[end] != u'\n')
+            ++end;
+        const QStringView line = QStringView(body).sliced(start, end - start);
+        if (!isBlank(line.toString())) {
+            if (line.trimmed().compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0)
+                return parseVCard(body);
+            return parseContactsCsv(body);
+        }
+        start = end + 1;
     }
-    if (isBlank(body))
-        return refusal(ContactsProblem::NotContacts);
-    return parseContactsCsv(body);
+    return refusal(ContactsProblem::NotContacts);
 }
 
 ContactsRead readContactsFile(const QString &path)
