@@ -4,6 +4,8 @@
 #include "base/prompter.h"
 #include "base/prompter.h"
 #include "picture/logo_file_writer.h"
+#include "picture/picture_adjust_panel.h"
+#include "picture/picture_area_dialog.h"
 #include "picture/logo_message.h"
 #include "picture/operator_list.h"
 #include "picture/picture_file.h"
@@ -119,6 +121,8 @@ PictureTab::PictureTab(const TabContext &context, QWidget *parent)
     auto *middle = new QVBoxLayout;
     middle->addWidget(m_open);
     middle->addWidget(library);
+    m_panel = new PictureAdjustPanel(m_buffer, m_preview, this);
+    middle->addWidget(m_panel);
     middle->addStretch(1);
     top->addLayout(middle);
     top->addWidget(m_phone, 0, Qt::AlignTop);
@@ -130,6 +134,12 @@ PictureTab::PictureTab(const TabContext &context, QWidget *parent)
     applyControls(initialPictureControls());
 
     connect(m_open, &QPushButton::clicked, this, &PictureTab::choosePicture);
+    connect(m_panel, &PictureAdjustPanel::stateChanged, this, &PictureTab::applyAdjustment);
+    connect(m_panel, &PictureAdjustPanel::areaRequested, this, &PictureTab::chooseArea);
+    connect(m_panel, &PictureAdjustPanel::focusCellChanged, this, [this] {
+        if (!m_buffer.isEmpty())
+            showPreview();
+    });
     connect(m_text, &QPushButton::clicked, this, &PictureTab::editPictureText);
     connect(sendButton(), &QPushButton::clicked, this, &PictureTab::sendPicture);
     const auto onOption = [this](QRadioButton *o, PictureSendKind kind) {
@@ -183,6 +193,7 @@ void PictureTab::applyControls(const PictureControls &controls)
     m_text->setVisible(controls.pictureTextButtonVisible);
     m_text->setEnabled(!locked);
     m_open->setEnabled(!locked);
+    m_panel->setLocked(locked);
     m_preview->setVisible(controls.previewVisible);
     refreshSendButton();
 }
@@ -213,11 +224,17 @@ void PictureTab::optionClicked(PictureSendKind kind)
     if (m_sending)
         return;
     applyControls(controlsForOption(m_controls, kind));
+    // A scaled picture takes the height of the kind: 14 rows or 28.
+    if (m_panel->state().adjustment.fit != FitMode::TopLeftCorner)
+        applyAdjustment();
 }
 
 void PictureTab::showPreview()
 {
-    const QImage preview = renderPicturePreview(m_buffer.bits, displayColour(phoneImage()));
+    QImage preview = renderPicturePreview(m_buffer.bits, displayColour(phoneImage()));
+    // The pixel the keyboard edits, red on white or dark red on black.
+    if (const std::optional<QPoint> cell = m_panel->focusCell(); cell && preview.rect().contains(*cell))
+        preview.setPixel(*cell, isBlackAt(m_buffer.bits, cell->x(), cell->y()) ? qRgb(128, 0, 0) : qRgb(255, 0, 0));
     m_preview->setGeometry(QRect(previewPosition(kPhoneAreaWidth, preview.width()), preview.size()));
     m_preview->setPixmap(QPixmap::fromImage(preview));
 }
@@ -244,6 +261,7 @@ void PictureTab::openPictureFile(const QString &path)
 {
     if (m_sending || isReadingPicture())
         return;
+    m_openingPath = path;
     if (isSlowAnyPictureLoad(path)) {
         readPictureInBackground(path);
     } else {
@@ -302,6 +320,11 @@ void PictureTab::showPictureLoad(const PictureLoad &load, const QString &reason)
     }
 
     applyPictureLoad(m_buffer, load);
+    // Logo files and OTB bitmaps are their bits; images are read again
+    // for scaling and tone.
+    const bool image = pictureFileTypeOf(m_openingPath) == PictureFileType::Image
+        || tradedPictureTypeOf(m_openingPath) == TradedPictureType::Png;
+    startAdjusting(image ? m_openingPath : QString());
     showPreview();
     applyControls(controlsAfterLoad(m_controls, load.height));
     emit pictureChanged();
@@ -368,6 +391,117 @@ void PictureTab::savePicture(PictureFileFormat format)
     }
 }
 
+void PictureTab::startAdjusting(const QString &sourcePath)
+{
+    m_loadedBits = m_buffer.bits;
+    m_loadedRows = m_buffer.height();
+    m_sourcePath = sourcePath;
+    m_source = sourcePath.isEmpty() ? adjustSourceFromBits(m_loadedBits) : AdjustSource{};
+    m_areaWanted = false;
+    if (m_areaDialog)
+        m_areaDialog->close();
+    m_panel->reset();
+}
+
+void PictureTab::applyAdjustment()
+{
+    if (m_loadedBits.isEmpty())
+        return;
+    const PictureAdjustState &state = m_panel->state();
+    QString bits = m_loadedBits;
+    int rows = m_loadedRows;
+    // At its defaults the panel leaves the picture exactly as loaded.
+    if (!state.adjustment.isDefault()) {
+        if (m_source.isNull()) {
+            readAdjustSourceInBackground();
+            return;
+        }
+        rows = adjustedRows(m_source, state.adjustment.fit, selectedKind() == PictureSendKind::PictureMessage);
+        bits = adjustedPictureBits(m_source, state.adjustment, rows);
+    }
+    m_buffer.bits = state.edits.appliedTo(bits);
+    m_buffer.kind = pictureKindFor(rows);
+    showPreview();
+    // A scaled picture may go as any kind: its height follows the kind.
+    if (state.adjustment.fit == FitMode::TopLeftCorner)
+        applyControls(controlsAfterLoad(m_controls, rows));
+    else
+        applyControls(controlsForOption(controlsAfterLoad(m_controls, kSmallPictureHeight), selectedKind()));
+    emit pictureChanged();
+}
+
+void PictureTab::readAdjustSourceInBackground()
+{
+    if (isReadingPicture())
+        return;
+    // As a chosen picture is read: the window stays responsive, the tab's
+    // controls wait.
+    auto cancel = std::make_shared<CancelFlag>(false);
+    m_reading = cancel;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    applyControls(m_controls);
+    QPointer<PictureTab> tab(this);
+    const QString path = m_sourcePath;
+    QThreadPool::globalInstance()->start([tab, path, cancel] {
+        const AdjustSourceReading reading = readAdjustSource(path, cancel.get());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [tab, reading, cancel] {
+                if (!tab || cancel->load() || tab->m_reading != cancel)
+                    return;
+                tab->m_reading.reset();
+                QGuiApplication::restoreOverrideCursor();
+                tab->applyControls(tab->m_controls);
+                tab->showAdjustSource(reading);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureTab::showAdjustSource(const AdjustSourceReading &reading)
+{
+    if (reading.status == AdjustSourceStatus::Cancelled)
+        return;
+    if (!reading.read()) {
+        m_areaWanted = false;
+        // The picture stays as it was; the change that needed the image is taken back.
+        m_panel->takeBackLastStep();
+        const QString text = reading.status == AdjustSourceStatus::TooLarge
+            ? adjustSourceTooLargeText(reading.neededBytes)
+            : QString::fromLatin1(picturetext::kUnreadableText);
+        m_context.prompter.message(this, MessageIcon::Critical, QString::fromLatin1(picturetext::kUnreadableTitle),
+                                    text);
+        return;
+    }
+    m_source = reading.source;
+    applyAdjustment();
+    if (m_areaWanted)
+        chooseArea();
+}
+
+void PictureTab::chooseArea()
+{
+    if (m_loadedBits.isEmpty() || m_panel->state().adjustment.fit != FitMode::ChooseArea)
+        return;
+    if (m_source.isNull()) {
+        // Opened once the image is read.
+        m_areaWanted = true;
+        return;
+    }
+    m_areaWanted = false;
+    if (m_areaDialog) {
+        m_areaDialog->raise();
+        m_areaDialog->activateWindow();
+        return;
+    }
+    // Shown, not run: the picture follows the area as it is drawn.
+    auto *dialog = new PictureAreaDialog(m_source.thumbnail, m_panel->state().adjustment.area, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PictureAreaDialog::areaChosen, m_panel, &PictureAdjustPanel::setArea);
+    m_areaDialog = dialog;
+    dialog->show();
+}
+
 void PictureTab::editPictureText()
 {
     if (m_sending)
@@ -398,6 +532,7 @@ void PictureTab::editPicture(const QString &bits, PictureSendKind kind, const QS
     load.bits = bits;
     load.height = int(bits.size() / kPictureWidth);
     applyPictureLoad(m_buffer, load);
+    startAdjusting({});
     m_buffer.messageText = text;
     showPreview();
     applyControls(controlsForOption(controlsAfterLoad(m_controls, load.height), kind));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "compose/tab_page.h"
+#include "picture/picture_adjust.h"
+#include "picture/picture_adjust_source.h"
+#include "picture/picture_area_dialog.h"
 #include "picture/operator_list.h"
 #include "picture/picture_exchange.h"
 #include "picture/picture_file.h"
@@ -19,6 +22,8 @@ class QRadioButton;
 
 namespace pelmora {
 
+class PictureAdjustPanel;
+
 // The "Picture" tab: a monochrome picture sent as an operator logo, a caller
 // group graphic or a three-part picture message.
 class PictureTab : public TabPage
@@ -35,6 +40,10 @@ public:
     // The open text dialog, if any.
     PictureTextDialog *textDialog() const { return m_textDialog; }
     QPushButton *choosePictureButton() const { return m_open; }
+    // Fit, tone and pixels of the loaded picture; collapsed at start.
+    PictureAdjustPanel *adjustPanel() const { return m_panel; }
+    // The open "Choose area" dialog, if any.
+    PictureAreaDialog *areaDialog() const { return m_areaDialog; }
 
     // Enabled once a picture is loaded and while nothing is being sent.
     void refreshSendButton() override;
@@ -75,6 +84,15 @@ private:
     // Nothing that makes up the message may change while it is being sent.
     void lockWhileSending(bool locked);
     PictureSendKind selectedKind() const;
+    // A picture was loaded into the buffer: it is what the panel adjusts.
+    // sourcePath: the image file scaling and tone read; empty when the
+    // loaded bits are the source.
+    void startAdjusting(const QString &sourcePath);
+    // The panel's state made into the buffer's bits.
+    void applyAdjustment();
+    void readAdjustSourceInBackground();
+    void showAdjustSource(const AdjustSourceReading &reading);
+    void chooseArea();
 
     OperatorList m_operators;
     PictureBuffer m_buffer;
@@ -91,6 +109,14 @@ private:
     QPointer<PictureTextDialog> m_textDialog;
     // Set while a picture is read in the background; true stops the reading.
     std::shared_ptr<CancelFlag> m_reading;
+    PictureAdjustPanel *m_panel = nullptr;
+    QPointer<PictureAreaDialog> m_areaDialog;
+    QString m_openingPath;
+    QString m_sourcePath;
+    AdjustSource m_source; // read when an adjustment first needs it
+    QString m_loadedBits;  // as loaded: the picture at the panel's defaults
+    int m_loadedRows = 0;
+    bool m_areaWanted = false;
 };
 
 } // namespace pelmora
