@@ -320,15 +320,25 @@ private:
     bool m_quotedPrintable = false;
 };
 
+bool isVersionLine(const QString &line, QLatin1String version)
+{
+    const qsizetype colon = line.indexOf(u':');
+    return colon > 0 && QStringView(line).left(colon).trimmed().compare(u"VERSION", Qt::CaseInsensitive) == 0
+        && QStringView(line).sliced(colon + 1).trimmed() == version;
+}
+
 // RFC 6350, 3.2: a line break followed by a blank or a tab continues the
-// line. In vCard 2.1 a quoted-printable value that ends in "=" also goes
-// on in the next line (RFC 2045, 6.7 soft line break).
+// line, and the blank goes with the break. vCard 2.1 folds only where
+// there is white space and keeps it (as RFC 822 unfolds). In vCard 2.1 a
+// quoted-printable value that ends in "=" also goes on in the next line
+// (RFC 2045, 6.7 soft line break).
 QList<LogicalLine> unfoldedLines(const QString &text)
 {
     const QStringList physical = splitLines(text);
     QList<LogicalLine> lines;
     QuotedPrintableCheck quotedPrintable;
     bool softBreak = false;
+    bool version21 = false;
     for (qsizetype i = 0; i < physical.size(); ++i) {
         const QString &line = physical[i];
         if (softBreak) {
@@ -336,8 +346,16 @@ QList<LogicalLine> unfoldedLines(const QString &text)
             quotedPrintable.chopped(lines.last().text);
             lines.last().text += line;
         } else if (!lines.isEmpty() && (line.startsWith(u' ') || line.startsWith(u'\t'))) {
-            lines.last().text += QStringView(line).sliced(1);
+            lines.last().text += version21 ? QStringView(line) : QStringView(line).sliced(1);
         } else {
+            // The line before is whole now: a card says its version first.
+            if (!lines.isEmpty()) {
+                const QString &previous = lines.last().text;
+                if (previous.trimmed().compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0)
+                    version21 = false;
+                else if (isVersionLine(previous, QLatin1String("2.1")))
+                    version21 = true;
+            }
             lines.append(LogicalLine{line, int(i + 1)});
             quotedPrintable.restart();
         }

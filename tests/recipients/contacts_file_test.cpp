@@ -171,6 +171,21 @@ TEST(ContactsFile, AnInnerCardIsNoContactOfItsOwn)
     EXPECT_EQ(read.contacts[0], (Contact{QStringLiteral("Boss"), {QStringLiteral("222")}}));
 }
 
+// RFC 6350, 3.2 takes the blank of a fold away with the line break; vCard
+// 2.1 folds at white space and keeps it. Each card by its own version.
+TEST(ContactsFile, AFoldKeepsItsBlankInVCard21Only)
+{
+    const ContactsRead read = parseVCard(QStringLiteral(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Jean\r\n Dupont\r\nTEL:1\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jean\r\n Dupont\r\nTEL:2\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\n  Lee\r\nTEL:3\r\nEND:VCARD\r\n"));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.contacts.size(), 3);
+    EXPECT_EQ(read.contacts[0].name, QStringLiteral("Jean Dupont"));
+    EXPECT_EQ(read.contacts[1].name, QStringLiteral("JeanDupont"));
+    EXPECT_EQ(read.contacts[2].name, QStringLiteral("Ann Lee"));
+}
+
 TEST(ContactsFile, ParametersInQuotesMayHoldColonsAndSemicolons)
 {
     const ContactsRead read = parseVCard(
