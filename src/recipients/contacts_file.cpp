@@ -469,8 +469,10 @@ bool isPhoneHeader(const QString &header)
         if (header.contains(QLatin1String(notANumber)))
             return false;
     }
-    return header.contains(QLatin1String("phone")) || header.contains(QLatin1String("mobile"))
-        || header.contains(QLatin1String("telephone")) || header == u"cell" || header == u"tel";
+    // "telefon" and "mobil" for the German exports that use semicolons
+    // ("Telefon geschäftlich", "Mobiltelefon").
+    return header.contains(QLatin1String("phone")) || header.contains(QLatin1String("mobil"))
+        || header.contains(QLatin1String("telefon")) || header == u"cell" || header == u"tel";
 }
 
 // The first column whose header is one of the names, in their order; -1 when none.
@@ -660,9 +662,9 @@ ContactsRead parseContactsCsv(const QString &text)
     for (QString &header : headers)
         header = header.simplified().toLower();
     const qsizetype fullName = columnOf(headers, {"name", "full name", "display name", "formatted name"});
-    const qsizetype first = columnOf(headers, {"first name", "given name"});
+    const qsizetype first = columnOf(headers, {"first name", "given name", "vorname"});
     const qsizetype middle = columnOf(headers, {"middle name", "additional name"});
-    const qsizetype last = columnOf(headers, {"last name", "family name", "surname"});
+    const qsizetype last = columnOf(headers, {"last name", "family name", "surname", "nachname"});
     const qsizetype company = columnOf(headers, {"company", "organization", "organisation", "organization 1 - name"});
     QList<qsizetype> phoneColumns;
     for (qsizetype column = 0; column < headers.size(); ++column) {

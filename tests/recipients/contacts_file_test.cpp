@@ -204,6 +204,17 @@ TEST(ContactsFile, ASemicolonSeparatedHeaderWinsOverCommasInItsNames)
     EXPECT_EQ(read.contacts[0], (Contact{QStringLiteral("Doe, Jane"), {QStringLiteral("555 0100")}}));
 }
 
+TEST(ContactsFile, AGermanOutlookHeaderNamesItsColumnsInGerman)
+{
+    const ContactsRead read = parseContactsCsv(QString::fromUtf8(
+        "\"Vorname\";\"Nachname\";\"Telefon gesch\u00e4ftlich\";\"Fax gesch\u00e4ftlich\";\"Mobiltelefon\"\r\n"
+        "\"J\u00fcrgen\";\"M\u00fcller\";\"030 5550100\";\"030 5550101\";\"0171 5550102\"\r\n"));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.contacts.size(), 1);
+    EXPECT_EQ(read.contacts[0], (Contact{QString::fromUtf8("J\u00fcrgen M\u00fcller"),
+                                         {QStringLiteral("030 5550100"), QStringLiteral("0171 5550102")}}));
+}
+
 TEST(ContactsFile, RowsShorterThanTheHeaderLackOnlyTheirLastFields)
 {
     const ContactsRead read = parseContactsCsv(QStringLiteral("Full Name,Home Phone,Mobile Phone\nAl,111\nBo\n"));
