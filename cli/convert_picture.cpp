@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "command.h"
 #include "output.h"
+#include "picture_adjust_options.h"
 
 #include "picture/logo_file_writer.h"
 #include "picture/picture_exchange.h"
@@ -15,7 +16,8 @@ namespace pelmora::cli {
 
 namespace {
 
-constexpr auto kPictureUsage = "convert picture --to otb|nol|ngg|png [--operator CODE] IMAGE OUT";
+constexpr auto kPictureUsage = "convert picture --to otb|nol|ngg|png [--operator CODE] [--fit corner|scale] "
+                               "[--threshold N] [--dither] [--invert] IMAGE OUT";
 
 std::optional<PictureFileFormat> pictureFormat(const QString &name)
 {
@@ -32,10 +34,15 @@ std::optional<PictureFileFormat> pictureFormat(const QString &name)
 
 int convertPicture(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
-    const Arguments parsed =
-        parseArguments(arguments, {QStringLiteral("--to"), QStringLiteral("--operator")}, {});
+    const Arguments parsed = parseArguments(
+        arguments, QStringList{QStringLiteral("--to"), QStringLiteral("--operator")} + adjustValueOptions(),
+        adjustFlagOptions());
     if (!parsed.ok())
         return usage(err, kPictureUsage, parsed.error);
+    QString why;
+    const std::optional<PictureAdjustment> adjustment = adjustmentOf(parsed, why);
+    if (!adjustment)
+        return usage(err, kPictureUsage, why);
     const std::optional<PictureFileFormat> format = pictureFormat(parsed.value(QStringLiteral("--to")));
     if (!format)
         return usage(err, kPictureUsage, QStringLiteral("--to takes otb, nol, ngg or png"));
@@ -61,8 +68,17 @@ int convertPicture(const QStringList &arguments, QTextStream &, QTextStream &err
         return refuse(err, text);
     }
     }
+    // NOL and NGG files hold logos: scaled, a picture takes 14 rows; OTB
+    // and PNG files keep the image's own size class.
+    const bool logoFile = *format == PictureFileFormat::Nol || *format == PictureFileFormat::Ngg;
+    int status = kExitOk;
+    const std::optional<QString> bits =
+        adjustedBits(parsed.positional.at(0), opening.load, *adjustment,
+                     logoFile ? std::optional<int>(kSmallPictureHeight) : std::nullopt, err, status);
+    if (!bits)
+        return status;
     const QString operatorCode = parsed.value(QStringLiteral("--operator"));
-    const PictureFileBytes file = pictureFileBytes(opening.load.bits, *format, operatorCode);
+    const PictureFileBytes file = pictureFileBytes(*bits, *format, operatorCode);
     if (!file.ok())
         return refuse(err, pictureSaveRefusalMessage(file.refusal, operatorCode).text);
     return writeOut(parsed.positional.at(1), file.bytes, savePictureFile, err);

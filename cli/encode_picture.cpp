@@ -1,7 +1,9 @@
 // pelmora-cli encode logo|group|picture: the M fields of the picture tab's
 // three send kinds, from a picture file read exactly as the tab reads it.
 
+#include "arguments.h"
 #include "command.h"
+#include "picture_adjust_options.h"
 
 #include "picture/logo_message.h"
 #include "picture/picture_file.h"
@@ -21,47 +23,40 @@ struct PictureArguments
     QString image;
     std::optional<QString> operatorCode;
     std::optional<QString> text;
+    PictureAdjustment adjustment;
 };
 
-// Options with a value, then exactly one picture path; nothing when the
-// arguments do not fit.
-std::optional<PictureArguments> parseArguments(const QStringList &arguments, const QStringList &options)
+// Options with a value, the Adjust picture panel's options, then exactly
+// one picture path; nothing, with why, when the arguments do not fit.
+std::optional<PictureArguments> parsePictureArguments(const QStringList &arguments, QStringList options, QString &why)
 {
-    PictureArguments parsed;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == u"--") {
-            positional += arguments.mid(i + 1);
-            break;
-        }
-        if (!argument.startsWith(u"--") || argument.size() == 2) {
-            positional.append(argument);
-            continue;
-        }
-        QString name = argument;
-        std::optional<QString> value;
-        if (const qsizetype eq = argument.indexOf(u'='); eq > 0) {
-            name = argument.left(eq);
-            value = argument.mid(eq + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments.at(++i);
-        }
-        if (!options.contains(name) || !value)
-            return std::nullopt;
-        if (name == u"--operator")
-            parsed.operatorCode = value;
-        else if (name == u"--text")
-            parsed.text = value;
-    }
-    if (positional.size() != 1)
+    options += adjustValueOptions();
+    const Arguments parsed = parseArguments(arguments, options, adjustFlagOptions());
+    if (!parsed.ok()) {
+        why = parsed.error;
         return std::nullopt;
-    parsed.image = positional.first();
-    return parsed;
+    }
+    if (parsed.positional.size() != 1) {
+        why = QStringLiteral("one picture is needed");
+        return std::nullopt;
+    }
+    const std::optional<PictureAdjustment> adjustment = adjustmentOf(parsed, why);
+    if (!adjustment)
+        return std::nullopt;
+    PictureArguments picture;
+    picture.image = parsed.positional.first();
+    if (parsed.has(QStringLiteral("--operator")))
+        picture.operatorCode = parsed.value(QStringLiteral("--operator"));
+    if (parsed.has(QStringLiteral("--text")))
+        picture.text = parsed.value(QStringLiteral("--text"));
+    picture.adjustment = *adjustment;
+    return picture;
 }
 
-int usage(QTextStream &err, const char *line)
+int usage(QTextStream &err, const char *line, const QString &why = {})
 {
+    if (!why.isEmpty())
+        err << "pelmora-cli: " << why << '\n';
     err << "pelmora-cli: usage: pelmora-cli " << line << '\n';
     return kExitUsage;
 }
@@ -100,23 +95,34 @@ int encodeLogo(LogoKind kind, const PictureArguments &arguments, QTextStream &ou
     const std::optional<PictureLoad> load = loadOrRefuse(arguments.image, err, status);
     if (!load)
         return status;
-    if (load->height > kSmallPictureHeight)
+    // Scaled, any picture fits a logo's 14 rows.
+    const std::optional<QString> bits =
+        adjustedBits(arguments.image, *load, arguments.adjustment, kSmallPictureHeight, err, status);
+    if (!bits)
+        return status;
+    if (bits->size() > kSmallPictureBits)
         return refuse(err, picturetext::kTooLargeForLogo);
-    out << logoMessageField(kind, load->bits, arguments.operatorCode.value_or(QString())) << '\n';
+    out << logoMessageField(kind, *bits, arguments.operatorCode.value_or(QString())) << '\n';
     return kExitOk;
 }
 
-constexpr auto kLogoUsage = "encode logo --operator CODE IMAGE";
-constexpr auto kGroupUsage = "encode group IMAGE";
-constexpr auto kPictureUsage = "encode picture [--text TEXT] IMAGE";
+constexpr auto kLogoUsage =
+    "encode logo --operator CODE [--fit corner|scale] [--threshold N] [--dither] [--invert] IMAGE";
+constexpr auto kGroupUsage = "encode group [--fit corner|scale] [--threshold N] [--dither] [--invert] IMAGE";
+constexpr auto kPictureUsage =
+    "encode picture [--text TEXT] [--fit corner|scale] [--threshold N] [--dither] [--invert] IMAGE";
 
 const Registration logoCommand({{QStringLiteral("encode"), QStringLiteral("logo")},
                                 QString::fromLatin1(kLogoUsage),
                                 [](const QStringList &arguments, QTextStream &out, QTextStream &err) {
-                                    const auto parsed = parseArguments(arguments, {QStringLiteral("--operator")});
+                                    QString why;
+                                    const auto parsed =
+                                        parsePictureArguments(arguments, {QStringLiteral("--operator")}, why);
+                                    if (!parsed)
+                                        return usage(err, kLogoUsage, why);
                                     // A country code and a two- or three-digit network code.
                                     static const QRegularExpression code(QStringLiteral("^[0-9]{5,6}$"));
-                                    if (!parsed || !parsed->operatorCode || !code.match(*parsed->operatorCode).hasMatch())
+                                    if (!parsed->operatorCode || !code.match(*parsed->operatorCode).hasMatch())
                                         return usage(err, kLogoUsage);
                                     return encodeLogo(LogoKind::OperatorLogo, *parsed, out, err);
                                 }});
@@ -124,18 +130,21 @@ const Registration logoCommand({{QStringLiteral("encode"), QStringLiteral("logo"
 const Registration groupCommand({{QStringLiteral("encode"), QStringLiteral("group")},
                                  QString::fromLatin1(kGroupUsage),
                                  [](const QStringList &arguments, QTextStream &out, QTextStream &err) {
-                                     const auto parsed = parseArguments(arguments, {});
+                                     QString why;
+                                     const auto parsed = parsePictureArguments(arguments, {}, why);
                                      if (!parsed)
-                                         return usage(err, kGroupUsage);
+                                         return usage(err, kGroupUsage, why);
                                      return encodeLogo(LogoKind::GroupGraphic, *parsed, out, err);
                                  }});
 
 const Registration pictureCommand({{QStringLiteral("encode"), QStringLiteral("picture")},
                                    QString::fromLatin1(kPictureUsage),
                                    [](const QStringList &arguments, QTextStream &out, QTextStream &err) {
-                                       const auto parsed = parseArguments(arguments, {QStringLiteral("--text")});
+                                       QString why;
+                                       const auto parsed =
+                                           parsePictureArguments(arguments, {QStringLiteral("--text")}, why);
                                        if (!parsed)
-                                           return usage(err, kPictureUsage);
+                                           return usage(err, kPictureUsage, why);
                                        const QString text = parsed->text.value_or(QString());
                                        if (!pictureMessageTextFits(text))
                                            return refuse(err, picturetext::kTextTooLong);
@@ -143,7 +152,11 @@ const Registration pictureCommand({{QStringLiteral("encode"), QStringLiteral("pi
                                        const std::optional<PictureLoad> load = loadOrRefuse(parsed->image, err, status);
                                        if (!load)
                                            return status;
-                                       const PictureMessage message = preparePictureMessage(load->bits, text);
+                                       const std::optional<QString> bits = adjustedBits(
+                                           parsed->image, *load, parsed->adjustment, kLargePictureHeight, err, status);
+                                       if (!bits)
+                                           return status;
+                                       const PictureMessage message = preparePictureMessage(*bits, text);
                                        for (int part = 0; part < kPictureMessageParts; ++part)
                                            out << pictureMessageField(message, part) << '\n';
                                        return kExitOk;

@@ -2,6 +2,7 @@
 
 #include "picture/bmp_reader.h"
 #include "picture/image_import.h"
+#include "picture/picture_exchange.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -152,6 +153,12 @@ AdjustSourceReading readAdjustSource(const QString &path, const CancelFlag *canc
         return readWhole(path, "gif", size, 4, cancel, reading);
     }
     return reading;
+}
+
+bool adjustsFromImageFile(const QString &path)
+{
+    return pictureFileTypeOf(path) == PictureFileType::Image
+        || tradedPictureTypeOf(path) == TradedPictureType::Png;
 }
 
 QString adjustSourceTooLargeText(qint64 neededBytes)

@@ -41,6 +41,10 @@ struct AdjustSourceReading
 // off the UI thread; `cancel` stops it between rows.
 AdjustSourceReading readAdjustSource(const QString &path, const CancelFlag *cancel = nullptr);
 
+// Whether scaling and tone read the picture's file again (GIF, JPEG, BMP
+// and PNG images) or work on the loaded bits (NOL, NGG and OTB files).
+bool adjustsFromImageFile(const QString &path);
+
 // Why an image is too large to scale, with what it would need.
 QString adjustSourceTooLargeText(qint64 neededBytes);
 

@@ -322,9 +322,7 @@ void PictureTab::showPictureLoad(const PictureLoad &load, const QString &reason)
     applyPictureLoad(m_buffer, load);
     // Logo files and OTB bitmaps are their bits; images are read again
     // for scaling and tone.
-    const bool image = pictureFileTypeOf(m_openingPath) == PictureFileType::Image
-        || tradedPictureTypeOf(m_openingPath) == TradedPictureType::Png;
-    startAdjusting(image ? m_openingPath : QString());
+    startAdjusting(adjustsFromImageFile(m_openingPath) ? m_openingPath : QString());
     showPreview();
     applyControls(controlsAfterLoad(m_controls, load.height));
     emit pictureChanged();

@@ -136,13 +136,14 @@ TEST(ConvertPictureCli, UsageErrorsExitTwo)
         {"--to", "bmp", logo, "out"},                      // no such format
         {"--to", "png", "--operator", "24001", logo, "out"}, // an operator names a NOL's network only
         {"--to", "otb", logo},                             // no OUT
-        {"--to", "otb", "--dither", logo, "out"},          // no such option
+        {"--to", "otb", "--colour", logo, "out"},          // no such option
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const test::RunResult r = cli(arguments);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("Usage: pelmora-cli convert picture --to otb|nol|ngg|png [--operator CODE] IMAGE OUT"));
+        EXPECT_TRUE(r.err.contains("Usage: pelmora-cli convert picture --to otb|nol|ngg|png [--operator CODE] "
+                                   "[--fit corner|scale] [--threshold N] [--dither] [--invert] IMAGE OUT"));
     }
 }
 
