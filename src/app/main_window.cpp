@@ -371,6 +371,13 @@ bool MainWindow::event(QEvent *event)
     // Each activation selects the message and puts the focus in it.
     if (event->type() == QEvent::WindowActivate)
         m_textTab->activate();
+    // Once the first frame is out, the history's database driver (and its
+    // file, when there is one) is made ready off the window's thread, so the
+    // first send does not wait for it.
+    if (event->type() == QEvent::Paint && !m_historyPrepared) {
+        m_historyPrepared = true;
+        prepareHistoryInBackground(m_history->path());
+    }
     return QMainWindow::event(event);
 }
 

@@ -155,6 +155,7 @@ private:
     TransmissionController *m_transmission;
     // The history of sent messages; every tab sends through the recorder.
     std::unique_ptr<HistoryStore> m_history;
+    bool m_historyPrepared = false;
     HistoryRecorder *m_historyRecorder = nullptr;
     // Every tab's send: to one recipient or several, through the recorder.
     BatchSender *m_batchSender = nullptr;

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <atomic>
@@ -284,6 +285,20 @@ QList<HistoryEntry> HistoryStore::entries(int limit)
         list << entry;
     }
     return list;
+}
+
+void prepareHistoryInBackground(const QString &path)
+{
+    QThreadPool::globalInstance()->start([path] {
+        if (QFileInfo::exists(path)) {
+            HistoryStore store(path);
+            store.open();
+            return;
+        }
+        const QString connection = uniqueConnectionName();
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        QSqlDatabase::removeDatabase(connection);
+    });
 }
 
 } // namespace pelmora

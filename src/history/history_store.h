@@ -68,4 +68,9 @@ private:
     bool m_open = false;
 };
 
+// Loads the database driver on a pool thread and, when the file exists, opens
+// it there once (migrating it as a first write would), so the first entry
+// written on the window's thread waits for neither. Creates no file.
+void prepareHistoryInBackground(const QString &path);
+
 } // namespace pelmora

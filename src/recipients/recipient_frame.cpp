@@ -19,6 +19,7 @@ namespace {
 
 // Characters the recipient box is wide enough for: "Name | 1 714 5551234".
 constexpr int kRecipientBoxCharacters = 24;
+constexpr int kMaxRecipientTextLength = 4096;
 
 // Every tab has the same controls; the tab's name tells them apart.
 QString named(int index, const char *widget)
@@ -57,6 +58,9 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     // this box alone. What the box shows is what is typed, in all three
     // boxes alike, and what is sent; entries are chosen from the list.
     m_recipient->setCompleter(nullptr);
+    // Room for a long list of recipients separated by ";"; a paste of a whole
+    // document is cut here rather than laid out in three boxes.
+    m_recipient->lineEdit()->setMaxLength(kMaxRecipientTextLength);
     m_recipient->setCurrentIndex(-1);
     m_recipient->setAccessibleName(title);
     m_recipient->lineEdit()->setAccessibleName(title);

@@ -51,8 +51,9 @@ inline constexpr int kMaxRingtoneHexDigits = 266;
 // split into notes, so no pasted or loaded text can take the memory or time.
 inline constexpr qsizetype kMaxRingtoneTextLength = 64 * 1024;
 // A ringtone file is read no further than this; a larger one is refused
-// when it is opened.
-inline constexpr qint64 kMaxRingtoneFileBytes = 64 * 1024;
+// when it is opened. Eight times the longest ringtone that fits, and small
+// enough for the ringtone box to lay out a file of one unbroken line at once.
+inline constexpr qint64 kMaxRingtoneFileBytes = 8 * 1024;
 
 struct RingtoneFile
 {

@@ -61,7 +61,7 @@ TEST(EncodeRingtoneCliTest, InputPastTheFileLimitIsRefused)
         test::runProgram(QStringLiteral(PELMORA_CLI_PATH), {"encode", "ringtone", "-"}, commas);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err, QByteArray("This file is too large to be a ringtone (more than 64 KB).\n"));
+    EXPECT_EQ(r.err, QByteArray("This file is too large to be a ringtone (more than 8 KB).\n"));
 }
 
 TEST(EncodeRingtoneCliTest, UnreadableFileIsRefused)

@@ -415,7 +415,7 @@ TEST(RingtoneEncoderTest, RefusalMessages)
         {RingtoneRefusal::NoRingtone, "No ringtone!", "Ringtone?"},
         {RingtoneRefusal::NotRtttl, "This is not a RTTTL ringtone!", "Ringtone?"},
         {RingtoneRefusal::TooLong, "Ringtone is too long to send.\r\nDelete from the end until it fits.", "Ringtone"},
-        {RingtoneRefusal::FileTooLarge, "This file is too large to be a ringtone (more than 64 KB).", "Ringtone"},
+        {RingtoneRefusal::FileTooLarge, "This file is too large to be a ringtone (more than 8 KB).", "Ringtone"},
         {RingtoneRefusal::None, "", ""},
     };
     for (const Case &c : cases) {

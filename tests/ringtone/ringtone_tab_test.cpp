@@ -269,7 +269,7 @@ TEST_F(RingtoneTabTest, OpenFileTooLargeForARingtoneIsRefused)
     prompter.files = {files.file(QStringLiteral("huge.txt"))};
     click("openRingtoneButton");
     ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("This file is too large to be a ringtone (more than 64 KB)."));
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("This file is too large to be a ringtone (more than 8 KB)."));
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ringtone"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("mine:d=4,o=5,b=63:c"));
 }
