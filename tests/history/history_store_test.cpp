@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,34 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"damagedHeader", QByteArray("SQLite format 3\0", 16) + noise(), "database"},
                       UnusableCase{"textFile", QByteArray("Anna | 46 70 1234567\r\n").repeated(200), "not a database"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Made ready after the window's first frame: no history is created by it,
+// an existing one is usable from the window's thread afterwards, and a
+// damaged one is left as it was.
+TEST(HistoryStore, PreparingInTheBackgroundCreatesNothingAndChangesNothingDamaged)
+{
+    TempFolder folder;
+    const QString path = folder.file(QString::fromLatin1(kHistoryFileName));
+    prepareHistoryInBackground(path);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    {
+        HistoryStore store(path);
+        ASSERT_TRUE(store.append(failedTextEntry())) << store.errorText().toStdString();
+    }
+    prepareHistoryInBackground(path);
+    QThreadPool::globalInstance()->waitForDone();
+    HistoryStore store(path);
+    EXPECT_TRUE(store.append(pictureMessageEntry())) << store.errorText().toStdString();
+    EXPECT_EQ(store.entries().size(), 2);
+
+    TempFolder damaged;
+    damaged.write(QString::fromLatin1(kHistoryFileName), noise());
+    prepareHistoryInBackground(damaged.file(QString::fromLatin1(kHistoryFileName)));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(damaged.read(QString::fromLatin1(kHistoryFileName)), noise());
+}
 
 TEST(HistoryStore, AHistoryOfANewerProgramIsNotWrittenTo)
 {
