@@ -1,6 +1,7 @@
 // The GIF, BMP and JPEG header readers and the corner readers behind the
-// picture import, on any bytes: a corner is as large as the header says,
-// and its pixels are the ones Qt's own reader gives for that corner.
+// picture import, and the BMP reader behind thumbnails, on any bytes: a
+// corner is as large as the header says, and its pixels are the ones Qt's
+// own reader gives for that corner.
 
 #include "fuzz_support.h"
 
@@ -77,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int rows = pictureHeightClass(int(std::min<qint64>(bmp->height, kLargePictureHeight + 1)));
         const QSize corner(int(std::min<qint64>(bmp->width, kPictureWidth)), int(std::min<qint64>(bmp->height, rows)));
         checkCorner(readBmpCorner(buffer, *bmp, rows), corner, bytes, "bmp");
+        // The sampled reader of thumbnails: at the image's own size it reads
+        // every pixel, as Qt does; smaller, it gives the size asked for.
+        if (bmp->width <= 256 && bmp->height <= 256) {
+            const QSize whole(int(bmp->width), int(bmp->height));
+            checkCorner(readBmpSampled(buffer, *bmp, whole), whole, bytes, "bmp");
+            const QSize half((whole.width() + 1) / 2, (whole.height() + 1) / 2);
+            if (const std::optional<QImage> sampled = readBmpSampled(buffer, *bmp, half))
+                FUZZ_CHECK(sampled->size() == half);
+        }
     }
 
     JpegFrame frame;

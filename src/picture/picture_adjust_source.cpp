@@ -22,15 +22,32 @@ qint64 wholeDecodeBytes(QSize size, int bytesPerPixel)
     return pixels > cap / bytesPerPixel ? cap : pixels * bytesPerPixel;
 }
 
-// Scaled with premultiplied alpha, so transparent pixels lend no colour.
+// Scaled with premultiplied alpha, so transparent pixels lend no colour;
+// an opaque image is scaled as it is, without a whole copy first.
 QImage scaledThumbnail(const QImage &image)
 {
     const QSize size = thumbnailSize(image.size());
-    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (premultiplied.size() == size)
-        return premultiplied.convertToFormat(QImage::Format_ARGB32);
-    return premultiplied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    if (size == image.size())
+        return image.convertToFormat(QImage::Format_ARGB32);
+    const QImage scalable = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        : image.format() == QImage::Format_RGB32   ? image
+                                                   : image.convertToFormat(QImage::Format_RGB32);
+    return scalable.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+// libjpeg decodes at 1/1, 1/2, 1/4 or 1/8 of the size; Qt's reader picks
+// the smallest scale that is still at least the size asked for. What that
+// decode allocates, 32 bits a pixel.
+qint64 scaledJpegDecodeBytes(QSize size, QSize asked)
+{
+    qint64 denominator = 1;
+    while (denominator < 8 && size.width() / (denominator * 2) >= asked.width()
+           && size.height() / (denominator * 2) >= asked.height())
+        denominator *= 2;
+    const qint64 width = (size.width() + denominator - 1) / denominator;
+    const qint64 height = (size.height() + denominator - 1) / denominator;
+    return width * height * 4;
 }
 
 AdjustSourceReading tooLarge(qint64 needed)
@@ -123,11 +140,14 @@ AdjustSourceReading readAdjustSource(const QString &path, const CancelFlag *canc
         // A progressive file keeps the coefficients of the whole image.
         if (!probe->readsInPart && probe->wholeDecodeBytes > kThumbnailDecodeLimitBytes)
             return tooLarge(probe->wholeDecodeBytes);
-        QImageReader reader(path, "jpeg");
-        reader.setAutoTransform(false);
         // libjpeg decodes at 1/2, 1/4 or 1/8 of the size when asked for a
         // smaller image, so a large photo never lies in memory whole.
-        reader.setScaledSize(thumbnailSize(size));
+        const QSize asked = thumbnailSize(size);
+        if (const qint64 needed = scaledJpegDecodeBytes(size, asked); needed > kThumbnailDecodeLimitBytes)
+            return tooLarge(needed);
+        QImageReader reader(path, "jpeg");
+        reader.setAutoTransform(false);
+        reader.setScaledSize(asked);
         const QImage image = reader.read();
         if (image.isNull() || isCancelled(cancel))
             return cancelledOrUnreadable(cancel);

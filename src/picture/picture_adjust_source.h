@@ -10,10 +10,12 @@ namespace pelmora {
 
 // The longest side of the thumbnail scaling and dithering work on.
 inline constexpr int kThumbnailMaxSide = 1024;
-// The most memory a whole-image decode for a thumbnail may ask for: files
-// read row by row (uncompressed BMP) or decoded at a smaller scale
-// (sequential JPEG) stay far below it whatever their size.
-inline constexpr int kThumbnailDecodeLimitMb = 24;
+// The most memory a decode for a thumbnail may ask for. Scaling it takes
+// about as much again (a copy in the format the scaler works in), so a
+// thumbnail stays within twice this above what the program holds anyway.
+// Uncompressed BMP files are read row by row and sequential JPEGs decoded
+// at 1/2, 1/4 or 1/8 of their size, so only very large ones reach it.
+inline constexpr int kThumbnailDecodeLimitMb = 16;
 inline constexpr qint64 kThumbnailDecodeLimitBytes = qint64(kThumbnailDecodeLimitMb) * 1024 * 1024;
 
 // The size of the thumbnail of an image of that size: the image's own when

@@ -319,7 +319,7 @@ TEST(Thumbnail, OfALargeJpegIsDecodedAtAFraction)
 
 TEST(Thumbnail, RefusesAWholeDecodePastTheLimit)
 {
-    // A 4000 x 2000 GIF decodes whole: 32 MB, past the 24 MB limit.
+    // A 4000 x 2000 GIF decodes whole: 32 MB, past the 16 MB limit.
     test::GifLayout layout;
     layout.screenWidth = 4000;
     layout.screenHeight = 2000;
