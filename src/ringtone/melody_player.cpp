@@ -1,11 +1,11 @@
 #include "ringtone/melody_player.h"
 
 #include "ringtone/melody_synth.h"
+#include "ringtone/sound_output.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <cstring>
 
@@ -13,15 +13,14 @@ namespace pelmora {
 
 namespace {
 
-constexpr qint64 kOutputBufferMicroseconds = 100000;
-
-QAudioFormat monoInt16(int sampleRate)
+// Beside the program in a build tree, in the library folder once installed.
+QString soundModulePath()
 {
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
+    const QString dir = QCoreApplication::applicationDirPath() + u'/';
+    const QString beside = dir + QString::fromLatin1(kSoundModuleName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return dir + QStringLiteral(PELMORA_MODULE_DIR_FROM_BIN "/") + QString::fromLatin1(kSoundModuleName);
 }
 
 } // namespace
@@ -31,95 +30,62 @@ MelodyPlayer::MelodyPlayer(QObject *parent)
 {
 }
 
-MelodyPlayer::~MelodyPlayer()
+MelodyPlayer::~MelodyPlayer() = default;
+
+SoundOutput *MelodyPlayer::output() const
 {
-    release();
+    if (m_loaded)
+        return m_output.get();
+    m_loaded = true;
+    // Loaded once and never unloaded: the output's objects live in it.
+    QLibrary module(soundModulePath());
+    const auto create = reinterpret_cast<CreateSoundOutput>(module.resolve(kCreateSoundOutputSymbol));
+    if (!create)
+        return nullptr;
+    m_output.reset(create());
+    auto *self = const_cast<MelodyPlayer *>(this);
+    m_output->onFinished = [self] { emit self->finished(); };
+    m_output->onOutputsChanged = [self] { emit self->availabilityChanged(); };
+    return m_output.get();
 }
 
 QString MelodyPlayer::unavailableReason() const
 {
-    // Asking for the outputs connects to the sound server: only done once a
-    // melody may be played, never while the window is being built.
-    if (!m_devices) {
-        auto *self = const_cast<MelodyPlayer *>(this);
-        m_devices = new QMediaDevices(self);
-        connect(m_devices, &QMediaDevices::audioOutputsChanged, self, &MelodyPlayer::availabilityChanged);
-    }
-    if (QMediaDevices::audioOutputs().isEmpty())
+    // Asking connects to the sound server: only done once a melody may be
+    // played, never while the window is being built.
+    const SoundOutput *sound = output();
+    if (!sound)
+        return QString::fromLatin1(kNoSoundModuleText);
+    if (!sound->hasOutput())
         return QString::fromLatin1(kNoSoundOutputText);
     return {};
 }
 
 bool MelodyPlayer::isPlaying() const
 {
-    return m_sink != nullptr;
+    return m_output && m_output->isPlaying();
 }
 
 bool MelodyPlayer::play(const Melody &melody)
 {
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    SoundOutput *sound = output();
+    if (!sound)
         return false;
     // A buzzer's 8 kHz, or the rate the output takes when it takes no other.
-    QAudioFormat format = monoInt16(kDefaultSynthRate);
-    if (!device.isFormatSupported(format))
-        format = monoInt16(device.preferredFormat().sampleRate());
-    if (!device.isFormatSupported(format))
+    const int rate = sound->sampleRateFor(kDefaultSynthRate);
+    if (rate <= 0)
         return false;
-
-    const std::vector<qint16> pcm = synthesizeMelody(melody, format.sampleRate());
+    const std::vector<qint16> pcm = synthesizeMelody(melody, rate);
     QByteArray bytes(qsizetype(pcm.size() * sizeof(qint16)), Qt::Uninitialized);
     std::memcpy(bytes.data(), pcm.data(), std::size_t(bytes.size()));
-    m_samples.setData(bytes);
-    if (!m_samples.open(QIODevice::ReadOnly))
-        return false;
-
-    m_sink = new QAudioSink(device, format, this);
-    // A short buffer: Stop is heard at once, and the end is reported soon
-    // after the last note.
-    m_sink->setBufferSize(format.bytesForDuration(kOutputBufferMicroseconds));
-    // Pull mode: the output reads the samples as it needs them.
-    m_sink->start(&m_samples);
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-        release();
-        return false;
-    }
-    connect(m_sink, &QAudioSink::stateChanged, this, &MelodyPlayer::onStateChanged);
-    return true;
-}
-
-void MelodyPlayer::onStateChanged()
-{
-    if (!m_sink)
-        return;
-    // Idle with every sample read: the melody has been played. Stopped: the
-    // output gave up.
-    const QAudio::State state = m_sink->state();
-    if ((state == QAudio::IdleState && m_samples.atEnd()) || state == QAudio::StoppedState)
-        stop();
+    return sound->start(bytes, rate);
 }
 
 void MelodyPlayer::stop()
 {
-    if (!m_sink)
-        return;
-    release();
-    emit finished();
-}
-
-void MelodyPlayer::release()
-{
-    if (m_sink) {
-        // The sink may report its state while it stops; nothing listens now.
-        // It goes later: this may run inside one of its own signals.
-        disconnect(m_sink, nullptr, this, nullptr);
-        m_sink->stop();
-        m_sink->deleteLater();
-        m_sink = nullptr;
-    }
-    m_samples.close();
-    m_samples.setData(QByteArray());
+    if (m_output)
+        m_output->stop();
 }
 
 } // namespace pelmora

@@ -2,14 +2,14 @@
 
 #include "ringtone/ott_file.h"
 
-#include <QBuffer>
 #include <QObject>
 #include <QString>
 
-class QAudioSink;
-class QMediaDevices;
+#include <memory>
 
 namespace pelmora {
+
+class SoundOutput;
 
 // Plays a melody on the default sound output, as a phone's buzzer would,
 // without blocking: the sound output pulls the samples from memory while
@@ -39,15 +39,17 @@ signals:
     void finished();
 
 private:
-    void onStateChanged();
-    void release();
+    // The sound output, its module loaded at the first question; null when
+    // the module cannot be loaded.
+    SoundOutput *output() const;
 
-    mutable QMediaDevices *m_devices = nullptr; // watched from the first question on
-    QAudioSink *m_sink = nullptr; // while playing
-    QBuffer m_samples;
+    mutable std::unique_ptr<SoundOutput> m_output;
+    mutable bool m_loaded = false;
 };
 
 // Why the Play button is disabled on a computer without a sound output.
 inline constexpr auto kNoSoundOutputText = "No sound output was found on this computer, so the ringtone cannot be played.";
+// ... and when Pelmora's sound module is missing or does not load.
+inline constexpr auto kNoSoundModuleText = "Pelmora's sound module (libpelmora_sound.so) could not be loaded, so the ringtone cannot be played.";
 
 } // namespace pelmora

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,6 +76,21 @@ TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
         EXPECT_FALSE(child<QAbstractButton>(tabWidgetName("CancelButton", i))->isEnabled());
     for (const char *hint : {"messageRecipientHint", "ringtoneRecipientHint", "pictureRecipientHint"})
         EXPECT_EQ(child<QLabel>(QString::fromLatin1(hint))->text(), QStringLiteral("(example:17145551234)")) << hint;
+}
+
+// The window shows without the sound libraries: Qt Multimedia (and with it
+// the sound server's client) is loaded only once a ringtone could be played.
+TEST_F(StartUp, TheWindowLoadsNoSoundLibrary)
+{
+    open();
+    window->show();
+    QCoreApplication::processEvents();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libQt6Multimedia")) << "Qt Multimedia is loaded";
+    EXPECT_FALSE(mapped.contains("libpulse")) << "the sound server's client is loaded";
+    EXPECT_FALSE(mapped.contains("libpelmora_sound")) << "the sound module is loaded";
 }
 
 TEST_F(StartUp, EveryControlCarriesAnAccessibleName)
