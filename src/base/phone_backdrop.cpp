@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace pelmora {
 
@@ -23,6 +24,11 @@ QColor phoneDisplayColour()
 
 QPixmap phoneBackdrop()
 {
+    // Drawn once and shared by the tabs that show it.
+    const QString key = QStringLiteral("pelmora-phone-backdrop");
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pixmap(kPhoneSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -51,6 +57,8 @@ QPixmap phoneBackdrop()
         for (int col = 0; col < 3; ++col)
             p.drawRoundedRect(QRectF(24 + col * 30, 140 + row * 18, 22, 12), 5, 5);
     }
+    p.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
