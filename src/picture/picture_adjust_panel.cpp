@@ -261,7 +261,6 @@ void PictureAdjustPanel::updateEnabled()
 {
     const bool picture = !m_buffer.isEmpty();
     const bool usable = picture && !m_locked;
-    m_toggle->setEnabled(true);
     m_fit->setEnabled(usable);
     m_area->setEnabled(usable && m_state.adjustment.fit == FitMode::ChooseArea);
     // Dithering decides by the pixels around, not by a level.

@@ -194,6 +194,8 @@ void PictureTab::applyControls(const PictureControls &controls)
     m_text->setEnabled(!locked);
     m_open->setEnabled(!locked);
     m_panel->setLocked(locked);
+    if (m_areaDialog)
+        m_areaDialog->setEnabled(!locked);
     m_preview->setVisible(controls.previewVisible);
     refreshSendButton();
 }

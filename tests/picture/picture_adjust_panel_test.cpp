@@ -308,6 +308,29 @@ TEST_F(AdjustPanelTest, ChooseAreaOpensTheImageAndFollowsTheDrawnArea)
     dialog->close();
 }
 
+TEST_F(AdjustPanelTest, TheAreaIsSizedAndMovedFromTheKeyboard)
+{
+    load(picturePath("slope.nol"));
+    expand();
+    chooseFit(QStringLiteral("Choose area"));
+    ASSERT_NE(tab->areaDialog(), nullptr);
+    PictureAreaSelector *selector = tab->areaDialog()->selector();
+    const QString whole = tab->buffer().bits;
+    EXPECT_EQ(whole, bitsWhere(14, slope));
+    // Shift with Left narrows the area 2 % a press: 25 presses leave half.
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(selector, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(selector->area().width(), 0.5, 1e-9);
+    EXPECT_NEAR(selector->area().height(), 1.0, 1e-9);
+    EXPECT_NE(tab->buffer().bits, whole);
+    // Right moves it; it stays in the image.
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(selector, Qt::Key_Right);
+    EXPECT_NEAR(selector->area().x(), 0.5, 1e-9);
+    EXPECT_FALSE(selector->accessibleDescription().isEmpty());
+    tab->areaDialog()->close();
+}
+
 TEST_F(AdjustPanelTest, AnImageTooLargeToScaleIsRefusedAndTheFitTakenBack)
 {
     // A 4000 x 2000 GIF decodes whole past the limit; its corner reads.
