@@ -52,6 +52,9 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     // 100,000 entries costs the window no more to show than an empty one.
     m_recipient->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_recipient->setMinimumContentsLength(kRecipientBoxCharacters);
+    // The entries carry no icon: without this the box is made tall enough
+    // for one, two pixels taller than a combo box of text.
+    m_recipient->setIconSize(QSize(0, 0));
     if (auto *list = qobject_cast<QListView *>(m_recipient->view()))
         list->setUniformItemSizes(true);
     // No completion: it would lengthen a typed number to a stored entry in

@@ -135,3 +135,20 @@ TEST_F(RecipientBoxesTest, AddingToABookWithEntriesKeepsEveryBoxAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Sized for its text, the box is exactly as tall as an editable combo box of
+// text: the window's layout is the same whatever the phone book holds.
+TEST_F(RecipientBoxesTest, EachBoxIsAsTallAsAComboBoxOfText)
+{
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+    open(&transfer);
+    QComboBox plain;
+    plain.setEditable(true);
+    plain.addItem(QStringLiteral("Anna | 46 70 1234567"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(box(i)->sizeHint().height(), plain.sizeHint().height()) << i;
+}
+
+} // namespace
