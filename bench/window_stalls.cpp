@@ -11,6 +11,7 @@
 #include "account/account_file.h"
 #include "app/main_window.h"
 #include "base/timing.h"
+#include "compose/large_paste_text_edit.h"
 #include "ringtone/ringtone_encoder.h"
 #include "service/transmission.h"
 #include "support/process_fixtures.h"
@@ -216,7 +217,11 @@ void measureSmallBook(const GatewayProcess &gateway, StallMeter &meter, Results 
                     line->paste();
                 }
             },
-            [] { return true; }));
+            [box] {
+                // A large paste into the ringtone box goes in piece by piece.
+                const auto *pieces = qobject_cast<LargePasteTextEdit *>(box);
+                return !pieces || !pieces->insertionPending();
+            }));
     };
     pasteInto(text, "paste 1 MB into the message box", 0);
     pasteInto(w.child<QPlainTextEdit>("ringtoneEdit"), "paste 1 MB into the ringtone box", 1);

@@ -24,7 +24,7 @@ RingtoneTab::RingtoneTab(const TabContext &context, QWidget *parent)
     : TabPage(context, int(TabIndex::Ringtone), parent)
     , m_phone(new QLabel(this))
     , m_title(new QLabel(m_phone))
-    , m_text(new QPlainTextEdit(this))
+    , m_text(new LargePasteTextEdit(this))
 {
     setObjectName(QStringLiteral("tabRingtone"));
 
@@ -92,6 +92,9 @@ void RingtoneTab::convertRingtone()
 {
     // What plays is always the ringtone that would be sent.
     stopPlaying();
+    // A large paste still going in is finished first: what is converted is
+    // the whole text.
+    m_text->finishInsertion();
     const RingtoneResult result = m_conversion.convertChecked(m_text->toPlainText());
     m_convertedText = m_conversion.isReady() ? m_text->toPlainText() : QString();
     if (result.refusal != RingtoneRefusal::None) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compose/large_paste_text_edit.h"
 #include "compose/tab_page.h"
 #include "ringtone/ringtone_encoder.h"
 #include "ringtone/ringtone_export.h"
@@ -58,7 +59,7 @@ private:
 
     QLabel *m_phone;
     QLabel *m_title;
-    QPlainTextEdit *m_text;
+    LargePasteTextEdit *m_text;
     QPushButton *m_play;
     MelodyPlayer *m_player = nullptr;
     RingtoneConversion m_conversion;
