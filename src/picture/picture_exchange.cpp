@@ -51,12 +51,18 @@ std::optional<PngHeader> readPngHeader(QIODevice &file)
 // What Qt's reader allocates for the decoded image: 32 bits a pixel, 64 for
 // a PNG of 16-bit samples. Saturated far below what overflows the message's
 // arithmetic.
+quint64 pngPixels(const PngHeader &header)
+{
+    // Both below 2^32: the product fits 64 unsigned bits.
+    return quint64(header.width) * quint64(header.height);
+}
+
 qint64 pngDecodeBytes(const PngHeader &header)
 {
-    const qint64 bytesPerPixel = header.bitDepth == 16 ? 8 : 4;
-    const qint64 pixels = header.width * header.height; // both below 2^32
-    const qint64 cap = std::numeric_limits<qint64>::max() / 16;
-    return pixels > cap / bytesPerPixel ? cap : pixels * bytesPerPixel;
+    const quint64 bytesPerPixel = header.bitDepth == 16 ? 8 : 4;
+    const quint64 pixels = pngPixels(header);
+    const quint64 cap = quint64(std::numeric_limits<qint64>::max() / 16);
+    return qint64(pixels > cap / bytesPerPixel ? cap : pixels * bytesPerPixel);
 }
 
 // Below this many pixels a PNG decodes in a few milliseconds.
@@ -172,7 +178,7 @@ bool isSlowAnyPictureLoad(const QString &path)
     if (!header)
         return isSlowImageImport(path);
     // A file refused for its size is refused at once.
-    return pngDecodeBytes(*header) <= kImageAllocationLimitBytes && header->width * header->height > kQuickPngPixels;
+    return pngDecodeBytes(*header) <= kImageAllocationLimitBytes && pngPixels(*header) > quint64(kQuickPngPixels);
 }
 
 QString pictureFileSuffix(PictureFileFormat format)

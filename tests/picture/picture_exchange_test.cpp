@@ -241,6 +241,18 @@ TEST(OpenTradedPicture, APngTooLargeToDecodeIsRefusedFromItsHeader)
     const PictureLoad load = loadAnyPictureFile(path).load;
     EXPECT_EQ(load.status, PictureLoadStatus::TooLarge);
     EXPECT_EQ(load.neededBytes, qint64(40000) * 40000 * 4);
+
+    // A header whose sides pass 2^31 (no valid PNG has them) is refused the
+    // same way; the product of the sides does not overflow on the way.
+    QByteArray forged = fileBytes(path);
+    forged.replace(16, 8, QByteArray("\xD6\xD6\xD6\xD6\xD6\xD6\xD6\xD6", 8));
+    test::TempFolder folder;
+    folder.write(QStringLiteral("forged.png"), forged);
+    const QString forgedPath = folder.file(QStringLiteral("forged.png"));
+    EXPECT_FALSE(isSlowAnyPictureLoad(forgedPath));
+    const PictureLoad huge = loadAnyPictureFile(forgedPath).load;
+    EXPECT_EQ(huge.status, PictureLoadStatus::TooLarge);
+    EXPECT_GT(huge.neededBytes, kImageAllocationLimitBytes);
 }
 
 TEST(OpenTradedPicture, ALargePngIsReadOffTheWindowsThreadAndGivesItsCorner)
