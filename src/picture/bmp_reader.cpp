@@ -192,6 +192,10 @@ std::optional<QImage> readUncompressedCorner(QIODevice &device, const BmpHeader 
         qint64 offset = 0;
         if (qMulOverflow(storedRow, stride, &rowOffset) || qAddOverflow(layout.dataStart, rowOffset, &offset))
             return std::nullopt;
+        // A row counts as in the file only whole, padding included, as Qt's
+        // reader counts it; only the corner's bytes of it are read.
+        if (!device.isSequential() && offset > device.size() - stride)
+            return std::nullopt;
         if (!readAt(device, offset, row.data(), row.size()))
             return std::nullopt;
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -205,7 +209,8 @@ std::optional<QImage> readUncompressedCorner(QIODevice &device, const BmpHeader 
 }
 
 // A run-length stream read from its start; only the corner's pixels are
-// kept. Pixels the stream skips or never reaches take colour 0.
+// kept. A corner with a pixel the stream skips or never reaches is not
+// read: decoders leave such pixels as they find them.
 class RunLengthDecoder
 {
 public:
@@ -214,8 +219,12 @@ public:
         , m_header(header)
         , m_corner(corner)
         , m_indices(qsizetype(corner.width()) * corner.height(), 0)
+        , m_set(m_indices.size(), false)
     {
     }
+
+    // Every pixel of the corner was given by the stream.
+    bool complete() const { return m_setCount == m_set.size(); }
 
     bool decode(const CancelFlag *cancel)
     {
@@ -289,8 +298,14 @@ private:
     {
         if (m_x < m_corner.width()) {
             const qint64 row = imageRowOf(m_header, m_y);
-            if (row >= 0 && row < m_corner.height())
-                m_indices[qsizetype(row) * m_corner.width() + qsizetype(m_x)] = char(uchar(index));
+            if (row >= 0 && row < m_corner.height()) {
+                const qsizetype at = qsizetype(row) * m_corner.width() + qsizetype(m_x);
+                m_indices[at] = char(uchar(index));
+                if (!m_set[at]) {
+                    m_set[at] = true;
+                    ++m_setCount;
+                }
+            }
         }
         ++m_x;
     }
@@ -299,6 +314,8 @@ private:
     const BmpHeader &m_header;
     QSize m_corner;
     QByteArray m_indices;
+    QList<bool> m_set;
+    qsizetype m_setCount = 0;
     qint64 m_x = 0;
     qint64 m_y = 0; // stored row
     quint32 m_steps = 0;
@@ -310,7 +327,7 @@ std::optional<QImage> readRunLengthCorner(QIODevice &device, const BmpHeader &he
     if (!device.seek(layout.dataStart))
         return std::nullopt;
     RunLengthDecoder decoder(device, header, corner);
-    if (!decoder.decode(cancel))
+    if (!decoder.decode(cancel) || !decoder.complete())
         return std::nullopt;
     QImage image(corner, QImage::Format_ARGB32);
     for (int y = 0; y < corner.height(); ++y) {
@@ -447,6 +464,10 @@ std::optional<QImage> readBmpCorner(QIODevice &device, const BmpHeader &header, 
     // Run-length data is defined for bottom-up files only; decoders disagree
     // on anything else, so such a file is not a picture we read.
     if (header.topDown)
+        return std::nullopt;
+    // Nor do they agree where a stream starts whose offset points into the
+    // headers or the colour table.
+    if (header.dataOffset < layout->dataStart)
         return std::nullopt;
     return readRunLengthCorner(device, header, *layout, corner, cancel);
 }

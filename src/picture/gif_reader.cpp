@@ -177,11 +177,18 @@ public:
     }
 
     bool complete() const { return m_rowsDone >= m_rowsToDecode; }
+    // The corner holds a pixel whose index is past the colour table.
+    bool hasUndefinedColour() const { return m_undefinedColour; }
 
     void put(int index)
     {
-        if (m_cornerRow >= 0 && m_x < m_cornerColumns)
+        if (m_cornerRow >= 0 && m_x < m_cornerColumns) {
+            // An index past the colour table names no colour: decoders show
+            // different things for it (Qt, whatever the pixel held before).
+            if (m_colours != nullptr && index >= m_colourCount && index != m_header.transparentIndex)
+                m_undefinedColour = true;
             reinterpret_cast<QRgb *>(m_image.scanLine(m_cornerRow))[m_header.frame.left() + m_x] = colourOf(index);
+        }
         if (++m_x == m_header.frame.width()) {
             m_x = 0;
             ++m_rowsDone;
@@ -244,6 +251,7 @@ private:
     qint64 m_rowsDone = 0;
     int m_x = 0;
     int m_cornerRow = -1;
+    bool m_undefinedColour = false;
 };
 
 } // namespace
@@ -328,8 +336,11 @@ HeaderStatus readGifHeader(QIODevice &device, GifHeader &header, qint64 scanLimi
     }
     header.dataOffset = reader.position();
 
+    const int givenWidth = screenWidth;
+    const int givenHeight = screenHeight;
     screenWidth = believedScreenExtent(screenWidth, left, width);
     screenHeight = believedScreenExtent(screenHeight, top, height);
+    header.screenBelieved = screenWidth == givenWidth && screenHeight == givenHeight;
     if (screenWidth <= 0 || screenHeight <= 0)
         return HeaderStatus::Invalid;
     header.size = QSize(screenWidth, screenHeight);
@@ -338,10 +349,23 @@ HeaderStatus readGifHeader(QIODevice &device, GifHeader &header, qint64 scanLimi
 
 std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, int rows, const CancelFlag *cancel)
 {
+    // A first image of no pixels, or one reaching past its own screen, is
+    // not one decoders agree on (Qt's decode shows rows it reads anyway, or
+    // memory it never wrote); such a picture is not read.
+    if (header.frame.isEmpty() || !QRect(QPoint(0, 0), header.size).contains(header.frame))
+        return std::nullopt;
+    // A screen that is not believed is decoded by Qt into a screen of
+    // another size than it reports: decoders agree on such a picture only
+    // where its image, read row after row, covers the whole corner.
+    if (!header.screenBelieved
+        && (header.interlaced || !header.frame.contains(QRect(QPoint(0, 0), cornerSize(header.size, rows)))))
+        return std::nullopt;
     const qint64 rowsToDecode = header.rowsToDecode(rows);
-    // An image of no rows without any colour table leaves nothing to colour
-    // the screen with; decoders disagree on what it shows, so we read none.
-    if (rowsToDecode == 0 && header.globalColours.isEmpty() && !header.localColours)
+    // Without any colour table nothing colours the screen around the image;
+    // decoders disagree on what it shows there, so only an image covering
+    // the whole screen is read.
+    const bool coversScreen = header.frame == QRect(QPoint(0, 0), header.size);
+    if (header.globalColours.isEmpty() && !header.localColours && (rowsToDecode == 0 || !coversScreen))
         return std::nullopt;
     CornerCanvas canvas(header, cornerSize(header.size, rows), rowsToDecode);
     if (rowsToDecode == 0)
@@ -416,7 +440,7 @@ std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, 
         if ((++codesSeen & 0x3FF) == 0 && isCancelled(cancel))
             return std::nullopt;
     }
-    if (isCancelled(cancel))
+    if (isCancelled(cancel) || canvas.hasUndefinedColour())
         return std::nullopt;
     return canvas.take();
 }

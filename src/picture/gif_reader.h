@@ -23,6 +23,7 @@ struct GifHeader
     int globalColourCount = 0;       // as the screen descriptor says, table or not
     std::optional<QList<QRgb>> localColours;
     qint64 dataOffset = 0;           // the LZW minimum code size
+    bool screenBelieved = true;      // false: the size is the image's extent (see believedScreenExtent)
 
     // Rows of the first image, in the order the file stores them, that must
     // be decoded before the top `rows` rows of the picture are complete.

@@ -217,6 +217,68 @@ TEST(BmpCorner, ACutRunLengthFileGivesQtsPixelsOrNone)
     }
 }
 
+// A bottom-up run-length file whose pixel offset points into its colour
+// table: where the stream starts is not agreed on, and it is not read. The
+// same file with the offset past the table is.
+TEST(BmpCorner, ARunLengthStreamStartingInsideTheColourTableIsNotRead)
+{
+    BmpLayout layout = bmp(72, 20, 8, false, [](int x, int y) { return quint32((x + y) % 4); });
+    layout.compression = 1;
+    layout.palette = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    QByteArray bytes = bmpFile(layout);
+    const auto readCorner = [&] {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<BmpHeader> header = readBmpHeader(buffer);
+        EXPECT_TRUE(header);
+        return header ? readBmpCorner(buffer, *header, kLargePictureHeight) : std::nullopt;
+    };
+    ASSERT_TRUE(readCorner());
+    // bfOffBits: 54, the first colour of the table, instead of 54 + 16.
+    bytes[10] = char(54);
+    EXPECT_FALSE(readCorner());
+}
+
+// A 4 x 2 run-length file whose stream ends after its bottom row leaves
+// the top row to whatever the decoder held: the corner is not read. With
+// both rows given, it is.
+TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
+{
+    const auto file = [](const QByteArray &stream) {
+        QByteArray bytes = "BM";
+        putLe32(bytes, quint32(14 + 40 + 8 + stream.size()));
+        putLe32(bytes, 0);
+        putLe32(bytes, 14 + 40 + 8);
+        putLe32(bytes, 40);
+        putLe32(bytes, 4);  // width
+        putLe32(bytes, 2);  // height, bottom-up
+        putLe16(bytes, 1);
+        putLe16(bytes, 8);
+        putLe32(bytes, 1);  // RLE8
+        putLe32(bytes, quint32(stream.size()));
+        putLe32(bytes, 0);
+        putLe32(bytes, 0);
+        putLe32(bytes, 2);  // colours used
+        putLe32(bytes, 0);
+        bytes += QByteArray::fromHex("00000000ffffff00");
+        return bytes + stream;
+    };
+    const auto readCorner = [](const QByteArray &bytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<BmpHeader> header = readBmpHeader(buffer);
+        EXPECT_TRUE(header);
+        return header ? readBmpCorner(buffer, *header, kSmallPictureHeight) : std::nullopt;
+    };
+    EXPECT_FALSE(readCorner(file(QByteArray::fromHex("04010000" "0001"))));
+    const QByteArray whole = file(QByteArray::fromHex("04010000" "04000001"));
+    const std::optional<QImage> corner = readCorner(whole);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(firstDifference(*corner, qtCorner(whole, "bmp", kSmallPictureHeight)), "");
+}
+
 TEST(BmpCorner, RowsThePictureNeedsMustBeInTheFile)
 {
     QByteArray bytes = bmpFile(bmp(72, 20, 24, false, colours24));
@@ -230,6 +292,28 @@ TEST(BmpCorner, RowsThePictureNeedsMustBeInTheFile)
     file.close();
     EXPECT_EQ(readImageHeight(path), 20);
     EXPECT_FALSE(importImage(path));
+}
+
+// The last row a corner needs, cut by its padding alone: Qt's reader counts
+// the row as missing, and so does ours.
+TEST(BmpCorner, ARowCountsAsInTheFileOnlyWhole)
+{
+    QByteArray bytes = bmpFile(bmp(1, 30, 24, true, colours24));
+    // Top-down, one pixel a row: each stored row is 3 bytes and 1 of padding.
+    bytes.chop(4 * 2 + 1);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<BmpHeader> header = readBmpHeader(buffer);
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(readBmpCorner(buffer, *header, kLargePictureHeight));
+    bytes.append('\0');
+    buffer.close();
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<QImage> whole = readBmpCorner(buffer, *header, kLargePictureHeight);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(firstDifference(*whole, qtCorner(bytes, "bmp", kLargePictureHeight)), "");
 }
 
 // A 400-megapixel BMP: a sparse file whose only written bytes are its top
@@ -393,6 +477,126 @@ TEST(GifCorner, AnEmptyFirstImageWithoutColourTablesGivesQtsPixelsOrNone)
     const std::optional<QImage> corner = readGifCorner(buffer, header, kSmallPictureHeight);
     if (corner) {
         EXPECT_EQ(firstDifference(*corner, qtCorner(bytes, "gif", kSmallPictureHeight)), "");
+    }
+}
+
+// A first image placed outside its screen (at 100,0 of a 72 x 14 screen),
+// reaching past it, or of no rows: Qt's decode holds rows or memory it never
+// read from the file, and the import refuses the file.
+TEST(GifCorner, AFirstImageNotWithinItsScreenIsNotRead)
+{
+    GifLayout layout;
+    layout.screenWidth = 72;
+    layout.screenHeight = 14;
+    layout.frame = QRect(100, 0, 8, 8);
+    layout.globalColours = QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    layout.minimumCodeSize = 2;
+    layout.pixel = [](int x, int y) { return (x + y) % 2; };
+    const QByteArray bytes = gifFile(layout);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GifHeader header;
+    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+    EXPECT_FALSE(readGifCorner(buffer, header, kSmallPictureHeight));
+    // The same for one reaching past the screen's right edge.
+    GifLayout across = layout;
+    across.frame = QRect(70, 0, 8, 8);
+    const QByteArray acrossBytes = gifFile(across);
+    QBuffer acrossBuffer;
+    acrossBuffer.setData(acrossBytes);
+    acrossBuffer.open(QIODevice::ReadOnly);
+    GifHeader acrossHeader;
+    ASSERT_EQ(readGifHeader(acrossBuffer, acrossHeader), HeaderStatus::Read);
+    EXPECT_FALSE(readGifCorner(acrossBuffer, acrossHeader, kSmallPictureHeight));
+    // The same for an image of no rows inside the screen: 8 x 0 at 0,1 of a
+    // 72 x 14 screen with two colours.
+    const QByteArray emptyBytes = QByteArray::fromHex(
+        "4749463839614800" "0e00800000000000ffffff" "2c0000010008000000" "00" "02024c0100" "3b");
+    QBuffer emptyBuffer;
+    emptyBuffer.setData(emptyBytes);
+    emptyBuffer.open(QIODevice::ReadOnly);
+    GifHeader emptyHeader;
+    ASSERT_EQ(readGifHeader(emptyBuffer, emptyHeader), HeaderStatus::Read);
+    EXPECT_FALSE(readGifCorner(emptyBuffer, emptyHeader, kSmallPictureHeight));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outside.gif"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_FALSE(importImage(path));
+}
+
+// A pixel of the corner whose index is past the colour table (3 in a table
+// of two) names no colour; the corner is not read. Past the corner it does
+// not matter.
+TEST(GifCorner, AnIndexPastTheColourTableInTheCornerIsNotRead)
+{
+    GifLayout layout;
+    layout.screenWidth = 80;
+    layout.screenHeight = 14;
+    layout.globalColours = QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    layout.minimumCodeSize = 2;
+    const auto readCorner = [&](int x) {
+        layout.pixel = [x](int px, int py) { return px == x && py == 5 ? 3 : (px + py) % 2; };
+        const QByteArray bytes = gifFile(layout);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        GifHeader header;
+        EXPECT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+        return readGifCorner(buffer, header, kSmallPictureHeight);
+    };
+    EXPECT_FALSE(readCorner(10));
+    EXPECT_TRUE(readCorner(75));
+}
+
+// A screen ten times its image is not believed: the picture is the image's
+// extent. Qt decodes it into a screen of another size than it reports, so
+// such a picture is read only when its image, not interlaced, covers the
+// whole corner.
+TEST(GifCorner, OnAScreenNotBelievedOnlyAnImageCoveringTheCornerIsRead)
+{
+    GifLayout layout = gif(72, 3000, stripes);
+    struct Row
+    {
+        QRect frame;
+        bool interlaced;
+        bool read;
+    };
+    for (const Row &row : {Row{QRect(0, 0, 72, 20), false, true}, Row{QRect(0, 0, 72, 20), true, false},
+                           Row{QRect(1, 0, 71, 20), false, false}}) {
+        SCOPED_TRACE(row.interlaced);
+        layout.frame = row.frame;
+        layout.interlaced = row.interlaced;
+        const QByteArray bytes = gifFile(layout);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        GifHeader header;
+        ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+        EXPECT_FALSE(header.screenBelieved);
+        EXPECT_EQ(readGifCorner(buffer, header, kLargePictureHeight).has_value(), row.read);
+    }
+}
+
+// Without any colour table nothing colours the screen around the image:
+// a 1 x 1 image on a 256 x 4 screen is not read; one covering it is.
+TEST(GifCorner, WithoutColourTablesOnlyAnImageCoveringTheScreenIsRead)
+{
+    for (const QRect frame : {QRect(0, 0, 1, 1), QRect(0, 0, 256, 4)}) {
+        GifLayout layout = gif(256, 4, [](int x, int) { return x % 4; });
+        layout.frame = frame;
+        layout.globalColours.reset();
+        const QByteArray bytes = gifFile(layout);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        GifHeader header;
+        ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+        EXPECT_EQ(readGifCorner(buffer, header, kSmallPictureHeight).has_value(), frame.width() == 256);
     }
 }
 
