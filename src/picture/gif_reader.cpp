@@ -179,9 +179,12 @@ public:
     bool complete() const { return m_rowsDone >= m_rowsToDecode; }
     // The corner holds a pixel whose index is past the colour table.
     bool hasUndefinedColour() const { return m_undefinedColour; }
+    // The data gave more pixels than the image holds.
+    bool overflowed() const { return m_pixelsPut > qint64(m_header.frame.width()) * m_header.frame.height(); }
 
     void put(int index)
     {
+        ++m_pixelsPut;
         if (m_cornerRow >= 0 && m_x < m_cornerColumns) {
             // An index past the colour table names no colour: decoders show
             // different things for it (Qt, whatever the pixel held before).
@@ -252,6 +255,7 @@ private:
     int m_x = 0;
     int m_cornerRow = -1;
     bool m_undefinedColour = false;
+    qint64 m_pixelsPut = 0;
 };
 
 } // namespace
@@ -442,6 +446,22 @@ std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, 
     }
     if (isCancelled(cancel) || canvas.hasUndefinedColour())
         return std::nullopt;
+    // Pixels past the image's last row: Qt goes on drawing them on the
+    // screen below the image. Where that would show in the corner, such a
+    // picture is one decoders disagree on and is not read.
+    const int cornerRows = cornerSize(header.size, rows).height();
+    if (rowsToDecode == header.frame.height() && header.frame.bottom() < cornerRows - 1) {
+        if (canvas.overflowed())
+            return std::nullopt;
+        for (;;) {
+            int code = 0;
+            if (!codes.code(width, code) || code == endCode)
+                break;
+            if (code != clearCode)
+                return std::nullopt;
+            width = minimumBits + 1;
+        }
+    }
     return canvas.take();
 }
 

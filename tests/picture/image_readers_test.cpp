@@ -600,6 +600,23 @@ TEST(GifCorner, WithoutColourTablesOnlyAnImageCoveringTheScreenIsRead)
     }
 }
 
+// A 9 x 1 image on a 255 x 44 screen whose data goes on past its one row:
+// Qt draws the extra pixels on the screen below the image, inside the
+// corner, so the picture is not read. (Images whose data ends with them,
+// inside a larger screen, are read: see the "frame inside the screen" rows.)
+TEST(GifCorner, DataPastTheImagesLastRowInsideTheCornerIsNotRead)
+{
+    const QByteArray bytes = QByteArray::fromHex(
+        "474946383961ff002c00800000ffff00ff01162c000000000900010002021c31002200000000010001003b");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GifHeader header;
+    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
+    EXPECT_EQ(header.frame, QRect(0, 0, 9, 1));
+    EXPECT_FALSE(readGifCorner(buffer, header, kLargePictureHeight));
+}
+
 TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
 {
     // 10000 x 10000 pixels whose data ends after the top 28 rows: nothing
