@@ -210,7 +210,8 @@ std::optional<QImage> readUncompressedCorner(QIODevice &device, const BmpHeader 
 
 // A run-length stream read from its start; only the corner's pixels are
 // kept. A corner with a pixel the stream skips or never reaches is not
-// read: decoders leave such pixels as they find them.
+// read: decoders leave such pixels as they find them; nor is a stream whose
+// runs cross the end of a row.
 class RunLengthDecoder
 {
 public:
@@ -241,6 +242,10 @@ public:
             if (count != 0) {
                 if (!next(value))
                     break;
+                // A run never crosses the end of its row; decoders disagree
+                // on one that does.
+                if (m_x + count > m_header.width)
+                    return false;
                 for (int i = 0; i < count; ++i)
                     put(fourBits ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
                 continue;
@@ -260,6 +265,8 @@ public:
                     break;
                 m_x += dx;
                 m_y += dy;
+            } else if (m_x + escape > m_header.width) {
+                return false; // pixels given one by one past the end of the row
             } else if (!literal(escape, fourBits)) {
                 break;
             }

@@ -241,8 +241,9 @@ TEST(BmpCorner, ARunLengthStreamStartingInsideTheColourTableIsNotRead)
 }
 
 // A 4 x 2 run-length file whose stream ends after its bottom row leaves
-// the top row to whatever the decoder held: the corner is not read. With
-// both rows given, it is.
+// the top row to whatever the decoder held, and one whose runs cross the end
+// of a row is read differently by different decoders: neither corner is
+// read. With both rows given run by run, it is.
 TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
 {
     const auto file = [](const QByteArray &stream) {
@@ -273,6 +274,9 @@ TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
         return header ? readBmpCorner(buffer, *header, kSmallPictureHeight) : std::nullopt;
     };
     EXPECT_FALSE(readCorner(file(QByteArray::fromHex("04010000" "0001"))));
+    // A run, or pixels given one by one, crossing the end of a 4-pixel row.
+    EXPECT_FALSE(readCorner(file(QByteArray::fromHex("05010000" "04000001"))));
+    EXPECT_FALSE(readCorner(file(QByteArray::fromHex("00050101010101000000" "04000001"))));
     const QByteArray whole = file(QByteArray::fromHex("04010000" "04000001"));
     const std::optional<QImage> corner = readCorner(whole);
     ASSERT_TRUE(corner);
