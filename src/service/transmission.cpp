@@ -10,6 +10,9 @@ TransmissionController::TransmissionController(HttpTransfer &transfer, QObject *
     , m_exchange(transfer, QStringLiteral("replyTimer"), this)
 {
     m_restoreTimer.setSingleShot(true);
+    // The pause between picture-message parts is a least wait: a coarse
+    // timer may end it up to 5 % early.
+    m_restoreTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_restoreTimer, &QTimer::timeout, this, &TransmissionController::onRestoreTimer);
     // A reply after the transmission has ended stays readable as long as any
     // result, then the line goes back to " Idle".
