@@ -16,14 +16,14 @@ const QString kClose = QString(QChar(200)) + QChar(187);
 
 QString encrypt(const QString &value)
 {
-    return CipherLibrary::cRUBYencrypt(value, QString::fromLatin1(CipherLibrary::kAccountKey),
-                                       CipherLibrary::kAccountNumber);
+    return account_cipher::encrypt(value, QString::fromLatin1(account_cipher::kAccountKey),
+                                       account_cipher::kAccountNumber);
 }
 
 QString decrypt(const QString &value)
 {
-    return CipherLibrary::cRUBYdecrypt(value, QString::fromLatin1(CipherLibrary::kAccountKey),
-                                       CipherLibrary::kAccountNumber);
+    return account_cipher::decrypt(value, QString::fromLatin1(account_cipher::kAccountKey),
+                                       account_cipher::kAccountNumber);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace pelmora::CipherLibrary {
+namespace pelmora::account_cipher {
 
 namespace {
 
@@ -31,7 +31,7 @@ Key deriveKey(const QString &key, int number)
 
 } // namespace
 
-QString cRUBYencrypt(const QString &text, const QString &key, int number)
+QString encrypt(const QString &text, const QString &key, int number)
 {
     ensureSodium();
     const Key k = deriveKey(key, number);
@@ -45,7 +45,7 @@ QString cRUBYencrypt(const QString &text, const QString &key, int number)
     return QString::fromLatin1(sealed.toBase64());
 }
 
-QString cRUBYdecrypt(const QString &ciphered, const QString &key, int number)
+QString decrypt(const QString &ciphered, const QString &key, int number)
 {
     ensureSodium();
     const auto decoded = QByteArray::fromBase64Encoding(ciphered.trimmed().toLatin1(),
@@ -64,4 +64,4 @@ QString cRUBYdecrypt(const QString &ciphered, const QString &key, int number)
     return QString::fromUtf8(plain);
 }
 
-} // namespace pelmora::CipherLibrary
+} // namespace pelmora::account_cipher

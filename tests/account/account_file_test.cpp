@@ -14,18 +14,18 @@ namespace {
 
 TEST(Cipher, RoundTripsWithoutLineBreaksAndFreshNonce)
 {
-    const QString key = QString::fromLatin1(CipherLibrary::kAccountKey);
+    const QString key = QString::fromLatin1(account_cipher::kAccountKey);
     for (const QString &value : {QStringLiteral("1234"), QStringLiteral("p&ss=w#rd"), QStringLiteral("Jörgen Öst"),
                                  QString()}) {
-        const QString ciphered = CipherLibrary::cRUBYencrypt(value, key, 5);
+        const QString ciphered = account_cipher::encrypt(value, key, 5);
         EXPECT_FALSE(ciphered.contains(u'\r') || ciphered.contains(u'\n'));
-        EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, key, 5), value);
+        EXPECT_EQ(account_cipher::decrypt(ciphered, key, 5), value);
     }
-    EXPECT_NE(CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5),
-              CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5));
-    const QString ciphered = CipherLibrary::cRUBYencrypt(QStringLiteral("1234"), key, 5);
-    EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, QStringLiteral("other"), 5), QString());
-    EXPECT_EQ(CipherLibrary::cRUBYdecrypt(ciphered, key, 6), QString());
+    EXPECT_NE(account_cipher::encrypt(QStringLiteral("1234"), key, 5),
+              account_cipher::encrypt(QStringLiteral("1234"), key, 5));
+    const QString ciphered = account_cipher::encrypt(QStringLiteral("1234"), key, 5);
+    EXPECT_EQ(account_cipher::decrypt(ciphered, QStringLiteral("other"), 5), QString());
+    EXPECT_EQ(account_cipher::decrypt(ciphered, key, 6), QString());
 }
 
 TEST(AccountFile, RoundTripLayoutAndOwnerOnlyMode)
@@ -83,7 +83,7 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
     EXPECT_EQ(s.userId, QStringLiteral("kept"));
     EXPECT_EQ(s.userPin, QString());
 
-    const QString good = CipherLibrary::cRUBYencrypt(QStringLiteral("anna"), QString::fromLatin1(CipherLibrary::kAccountKey), 5);
+    const QString good = account_cipher::encrypt(QStringLiteral("anna"), QString::fromLatin1(account_cipher::kAccountKey), 5);
     folder.write(QStringLiteral("user.dat"), ("x\r\nnot-a-cipher\r\ny\r\n" + good + "\r\n").toUtf8());
     SettingsState damaged;
     damaged.appFolder = folder.path();
@@ -102,7 +102,7 @@ TEST(AccountFile, DamagedShortOrMissingFileReadsAsEmpty)
 TEST(AccountFile, OversizedFileReadsAsMissing)
 {
     TempFolder folder;
-    const QString id = CipherLibrary::cRUBYencrypt(QStringLiteral("anna"), QString::fromLatin1(CipherLibrary::kAccountKey), 5);
+    const QString id = account_cipher::encrypt(QStringLiteral("anna"), QString::fromLatin1(account_cipher::kAccountKey), 5);
     QByteArray huge = ("x\r\n" + id + "\r\ny\r\n" + id + "\r\n").toUtf8();
     huge += QByteArray(kMaxDataFileBytes, '\n');
     folder.write(QStringLiteral("user.dat"), huge);

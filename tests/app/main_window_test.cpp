@@ -160,7 +160,7 @@ class Placeholders : public WindowTest, public ::testing::WithParamInterface<Pla
 {
 };
 
-TEST_P(Placeholders, MarkerSignUpPageAndTimer3)
+TEST_P(Placeholders, MarkerSignUpPageAndFirstRunTimer)
 {
     const PlaceholderCase &c = GetParam();
     ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QString::fromUtf8(c.userId),
@@ -176,10 +176,10 @@ TEST_P(Placeholders, MarkerSignUpPageAndTimer3)
     } else {
         EXPECT_TRUE(desktop.openedUrls.isEmpty());
     }
-    auto *timer3 = w.findChild<QTimer *>(QStringLiteral("firstRunTimer"));
-    ASSERT_NE(timer3, nullptr);
-    EXPECT_EQ(timer3->isActive(), QString::fromUtf8(c.marker) != QString());
-    EXPECT_TRUE(timer3->isSingleShot());
+    auto *firstRunTimer = w.findChild<QTimer *>(QStringLiteral("firstRunTimer"));
+    ASSERT_NE(firstRunTimer, nullptr);
+    EXPECT_EQ(firstRunTimer->isActive(), QString::fromUtf8(c.marker) != QString());
+    EXPECT_TRUE(firstRunTimer->isSingleShot());
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, Placeholders,
