@@ -164,10 +164,7 @@ public:
         , m_cornerColumns(std::max(0, std::min(corner.width() - header.frame.left(), header.frame.width())))
     {
         m_image.fill(0);
-        const QRect frame = header.frame;
-        const bool coversScreen = frame.topLeft() == QPoint(0, 0) && frame.width() >= header.size.width()
-            && frame.height() >= header.size.height();
-        if (!coversScreen) {
+        if (!header.imageCoversScreen()) {
             if (header.transparentIndex >= 0)
                 m_image.fill(colourOf(header.transparentIndex));
             else if (header.backgroundIndex >= 0)
@@ -368,8 +365,7 @@ std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, 
     // Without any colour table nothing colours the screen around the image;
     // decoders disagree on what it shows there, so only an image covering
     // the whole screen is read.
-    const bool coversScreen = header.frame == QRect(QPoint(0, 0), header.size);
-    if (header.globalColours.isEmpty() && !header.localColours && (rowsToDecode == 0 || !coversScreen))
+    if (header.globalColours.isEmpty() && !header.localColours && (rowsToDecode == 0 || !header.imageCoversScreen()))
         return std::nullopt;
     CornerCanvas canvas(header, cornerSize(header.size, rows), rowsToDecode);
     if (rowsToDecode == 0)

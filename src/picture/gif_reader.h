@@ -32,6 +32,11 @@ struct GifHeader
     // read. Interlaced rows come in four passes, so the corner's last row
     // comes late in the file.
     bool readsInPart() const { return !interlaced; }
+    // The first image fills the whole screen: nothing of the background shows.
+    bool imageCoversScreen() const
+    {
+        return frame.topLeft() == QPoint(0, 0) && frame.width() >= size.width() && frame.height() >= size.height();
+    }
 };
 
 // The header of a GIF file; Invalid when it is not a GIF Qt reads or holds

@@ -58,6 +58,45 @@ std::string firstDifference(const QImage &ours, const QImage &qt)
     return {};
 }
 
+// A GIF or BMP file held in memory, read as the import reads it: its header
+// and the corner our reader gives (none when the header does not read).
+struct GifReading
+{
+    HeaderStatus status = HeaderStatus::Invalid;
+    GifHeader header;
+    std::optional<QImage> corner;
+};
+
+GifReading readGif(const QByteArray &bytes, int rows)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GifReading reading;
+    reading.status = readGifHeader(buffer, reading.header);
+    if (reading.status == HeaderStatus::Read)
+        reading.corner = readGifCorner(buffer, reading.header, rows);
+    return reading;
+}
+
+struct BmpReading
+{
+    std::optional<BmpHeader> header;
+    std::optional<QImage> corner;
+};
+
+BmpReading readBmp(const QByteArray &bytes, int rows)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BmpReading reading;
+    reading.header = readBmpHeader(buffer);
+    if (reading.header)
+        reading.corner = readBmpCorner(buffer, *reading.header, rows);
+    return reading;
+}
+
 std::string rowName(const char *name)
 {
     std::string s = name;
@@ -206,14 +245,10 @@ TEST(BmpCorner, ACutRunLengthFileGivesQtsPixelsOrNone)
     const QByteArray bytes = QByteArray::fromHex(
         "424dde0c000000003600000000002800000048000000f1ffffff0100080001000000"
         "a80c0001530b00000000000001000000ffffffffff421060ff");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<BmpHeader> header = readBmpHeader(buffer);
-    ASSERT_TRUE(header);
-    const std::optional<QImage> corner = readBmpCorner(buffer, *header, kLargePictureHeight);
-    if (corner) {
-        EXPECT_EQ(firstDifference(*corner, qtCorner(bytes, "bmp", kLargePictureHeight)), "");
+    const BmpReading read = readBmp(bytes, kLargePictureHeight);
+    ASSERT_TRUE(read.header);
+    if (read.corner) {
+        EXPECT_EQ(firstDifference(*read.corner, qtCorner(bytes, "bmp", kLargePictureHeight)), "");
     }
 }
 
@@ -226,18 +261,12 @@ TEST(BmpCorner, ARunLengthStreamStartingInsideTheColourTableIsNotRead)
     layout.compression = 1;
     layout.palette = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 0, 255)};
     QByteArray bytes = bmpFile(layout);
-    const auto readCorner = [&] {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const std::optional<BmpHeader> header = readBmpHeader(buffer);
-        EXPECT_TRUE(header);
-        return header ? readBmpCorner(buffer, *header, kLargePictureHeight) : std::nullopt;
-    };
-    ASSERT_TRUE(readCorner());
+    ASSERT_TRUE(readBmp(bytes, kLargePictureHeight).corner);
     // bfOffBits: 54, the first colour of the table, instead of 54 + 16.
     bytes[10] = char(54);
-    EXPECT_FALSE(readCorner());
+    const BmpReading read = readBmp(bytes, kLargePictureHeight);
+    ASSERT_TRUE(read.header);
+    EXPECT_FALSE(read.corner);
 }
 
 // A 4 x 2 run-length file whose stream ends after its bottom row leaves
@@ -266,12 +295,9 @@ TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
         return bytes + stream;
     };
     const auto readCorner = [](const QByteArray &bytes) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const std::optional<BmpHeader> header = readBmpHeader(buffer);
-        EXPECT_TRUE(header);
-        return header ? readBmpCorner(buffer, *header, kSmallPictureHeight) : std::nullopt;
+        const BmpReading read = readBmp(bytes, kSmallPictureHeight);
+        EXPECT_TRUE(read.header);
+        return read.corner;
     };
     EXPECT_FALSE(readCorner(file(QByteArray::fromHex("04010000" "0001"))));
     // A run, or pixels given one by one, crossing the end of a 4-pixel row.
@@ -305,17 +331,11 @@ TEST(BmpCorner, ARowCountsAsInTheFileOnlyWhole)
     QByteArray bytes = bmpFile(bmp(1, 30, 24, true, colours24));
     // Top-down, one pixel a row: each stored row is 3 bytes and 1 of padding.
     bytes.chop(4 * 2 + 1);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<BmpHeader> header = readBmpHeader(buffer);
-    ASSERT_TRUE(header);
-    EXPECT_FALSE(readBmpCorner(buffer, *header, kLargePictureHeight));
+    const BmpReading cut = readBmp(bytes, kLargePictureHeight);
+    ASSERT_TRUE(cut.header);
+    EXPECT_FALSE(cut.corner);
     bytes.append('\0');
-    buffer.close();
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<QImage> whole = readBmpCorner(buffer, *header, kLargePictureHeight);
+    const std::optional<QImage> whole = readBmp(bytes, kLargePictureHeight).corner;
     ASSERT_TRUE(whole);
     EXPECT_EQ(firstDifference(*whole, qtCorner(bytes, "bmp", kLargePictureHeight)), "");
 }
@@ -473,14 +493,10 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
 TEST(GifCorner, AnEmptyFirstImageWithoutColourTablesGivesQtsPixelsOrNone)
 {
     const QByteArray bytes = QByteArray::fromHex("474946383961480001000000002c00000000480000000008ff3b3b");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    GifHeader header;
-    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-    const std::optional<QImage> corner = readGifCorner(buffer, header, kSmallPictureHeight);
-    if (corner) {
-        EXPECT_EQ(firstDifference(*corner, qtCorner(bytes, "gif", kSmallPictureHeight)), "");
+    const GifReading read = readGif(bytes, kSmallPictureHeight);
+    ASSERT_EQ(read.status, HeaderStatus::Read);
+    if (read.corner) {
+        EXPECT_EQ(firstDifference(*read.corner, qtCorner(bytes, "gif", kSmallPictureHeight)), "");
     }
 }
 
@@ -497,32 +513,17 @@ TEST(GifCorner, AFirstImageNotWithinItsScreenIsNotRead)
     layout.minimumCodeSize = 2;
     layout.pixel = [](int x, int y) { return (x + y) % 2; };
     const QByteArray bytes = gifFile(layout);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    GifHeader header;
-    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-    EXPECT_FALSE(readGifCorner(buffer, header, kSmallPictureHeight));
-    // The same for one reaching past the screen's right edge.
-    GifLayout across = layout;
+    GifLayout across = layout; // reaching past the screen's right edge
     across.frame = QRect(70, 0, 8, 8);
-    const QByteArray acrossBytes = gifFile(across);
-    QBuffer acrossBuffer;
-    acrossBuffer.setData(acrossBytes);
-    acrossBuffer.open(QIODevice::ReadOnly);
-    GifHeader acrossHeader;
-    ASSERT_EQ(readGifHeader(acrossBuffer, acrossHeader), HeaderStatus::Read);
-    EXPECT_FALSE(readGifCorner(acrossBuffer, acrossHeader, kSmallPictureHeight));
-    // The same for an image of no rows inside the screen: 8 x 0 at 0,1 of a
-    // 72 x 14 screen with two colours.
-    const QByteArray emptyBytes = QByteArray::fromHex(
+    // An image of no rows inside the screen: 8 x 0 at 0,1 of a 72 x 14
+    // screen with two colours.
+    const QByteArray empty = QByteArray::fromHex(
         "4749463839614800" "0e00800000000000ffffff" "2c0000010008000000" "00" "02024c0100" "3b");
-    QBuffer emptyBuffer;
-    emptyBuffer.setData(emptyBytes);
-    emptyBuffer.open(QIODevice::ReadOnly);
-    GifHeader emptyHeader;
-    ASSERT_EQ(readGifHeader(emptyBuffer, emptyHeader), HeaderStatus::Read);
-    EXPECT_FALSE(readGifCorner(emptyBuffer, emptyHeader, kSmallPictureHeight));
+    for (const QByteArray &file : {bytes, gifFile(across), empty}) {
+        const GifReading read = readGif(file, kSmallPictureHeight);
+        ASSERT_EQ(read.status, HeaderStatus::Read);
+        EXPECT_FALSE(read.corner);
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("outside.gif"));
@@ -545,13 +546,9 @@ TEST(GifCorner, AnIndexPastTheColourTableInTheCornerIsNotRead)
     layout.minimumCodeSize = 2;
     const auto readCorner = [&](int x) {
         layout.pixel = [x](int px, int py) { return px == x && py == 5 ? 3 : (px + py) % 2; };
-        const QByteArray bytes = gifFile(layout);
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        GifHeader header;
-        EXPECT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-        return readGifCorner(buffer, header, kSmallPictureHeight);
+        const GifReading read = readGif(gifFile(layout), kSmallPictureHeight);
+        EXPECT_EQ(read.status, HeaderStatus::Read);
+        return read.corner;
     };
     EXPECT_FALSE(readCorner(10));
     EXPECT_TRUE(readCorner(75));
@@ -575,14 +572,10 @@ TEST(GifCorner, OnAScreenNotBelievedOnlyAnImageCoveringTheCornerIsRead)
         SCOPED_TRACE(row.interlaced);
         layout.frame = row.frame;
         layout.interlaced = row.interlaced;
-        const QByteArray bytes = gifFile(layout);
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        GifHeader header;
-        ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-        EXPECT_FALSE(header.screenBelieved);
-        EXPECT_EQ(readGifCorner(buffer, header, kLargePictureHeight).has_value(), row.read);
+        const GifReading read = readGif(gifFile(layout), kLargePictureHeight);
+        ASSERT_EQ(read.status, HeaderStatus::Read);
+        EXPECT_FALSE(read.header.screenBelieved);
+        EXPECT_EQ(read.corner.has_value(), row.read);
     }
 }
 
@@ -594,13 +587,9 @@ TEST(GifCorner, WithoutColourTablesOnlyAnImageCoveringTheScreenIsRead)
         GifLayout layout = gif(256, 4, [](int x, int) { return x % 4; });
         layout.frame = frame;
         layout.globalColours.reset();
-        const QByteArray bytes = gifFile(layout);
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        GifHeader header;
-        ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-        EXPECT_EQ(readGifCorner(buffer, header, kSmallPictureHeight).has_value(), frame.width() == 256);
+        const GifReading read = readGif(gifFile(layout), kSmallPictureHeight);
+        ASSERT_EQ(read.status, HeaderStatus::Read);
+        EXPECT_EQ(read.corner.has_value(), frame.width() == 256);
     }
 }
 
@@ -612,13 +601,10 @@ TEST(GifCorner, DataPastTheImagesLastRowInsideTheCornerIsNotRead)
 {
     const QByteArray bytes = QByteArray::fromHex(
         "474946383961ff002c00800000ffff00ff01162c000000000900010002021c31002200000000010001003b");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    GifHeader header;
-    ASSERT_EQ(readGifHeader(buffer, header), HeaderStatus::Read);
-    EXPECT_EQ(header.frame, QRect(0, 0, 9, 1));
-    EXPECT_FALSE(readGifCorner(buffer, header, kLargePictureHeight));
+    const GifReading read = readGif(bytes, kLargePictureHeight);
+    ASSERT_EQ(read.status, HeaderStatus::Read);
+    EXPECT_EQ(read.header.frame, QRect(0, 0, 9, 1));
+    EXPECT_FALSE(read.corner);
 }
 
 TEST(GifCorner, DecodingStopsAfterTheRowsThePictureShows)
