@@ -263,6 +263,10 @@ public:
                 uchar dy = 0;
                 if (!next(dx) || !next(dy))
                     break;
+                // A jump out of the picture: Qt puts the pixels after it
+                // back into the last row, other decoders drop them.
+                if (m_y + dy >= m_header.height)
+                    return false;
                 m_x += dx;
                 m_y += dy;
             } else if (m_x + escape > m_header.width) {

@@ -271,8 +271,9 @@ TEST(BmpCorner, ARunLengthStreamStartingInsideTheColourTableIsNotRead)
 
 // A 4 x 2 run-length file whose stream ends after its bottom row leaves
 // the top row to whatever the decoder held, and one whose runs cross the end
-// of a row is read differently by different decoders: neither corner is
-// read. With both rows given run by run, it is.
+// of a row or that jumps out of the picture is read differently by different
+// decoders: none of these corners is read. With both rows given run by run,
+// or with a jump inside the picture, it is.
 TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
 {
     const auto file = [](const QByteArray &stream) {
@@ -303,6 +304,14 @@ TEST(BmpCorner, ARunLengthStreamMustGiveEveryPixelOfTheCorner)
     // A run, or pixels given one by one, crossing the end of a 4-pixel row.
     EXPECT_FALSE(readCorner(file(QByteArray::fromHex("05010000" "04000001"))));
     EXPECT_FALSE(readCorner(file(QByteArray::fromHex("00050101010101000000" "04000001"))));
+    // A jump out of the picture after both rows were given: Qt puts the
+    // next run back into the top row.
+    EXPECT_FALSE(readCorner(file(QByteArray::fromHex("04010000" "0401" "000200ff" "0100" "0001"))));
+    // A jump inside the picture is followed.
+    const QByteArray jumped = file(QByteArray::fromHex("04010000" "0201" "00020000" "0200" "0001"));
+    const std::optional<QImage> jumpedCorner = readCorner(jumped);
+    ASSERT_TRUE(jumpedCorner);
+    EXPECT_EQ(firstDifference(*jumpedCorner, qtCorner(jumped, "bmp", kSmallPictureHeight)), "");
     const QByteArray whole = file(QByteArray::fromHex("04010000" "04000001"));
     const std::optional<QImage> corner = readCorner(whole);
     ASSERT_TRUE(corner);
