@@ -1,4 +1,5 @@
 #include "app/about_dialog.h"
+#include "base/deferred_icon.h"
 #include "base/desktop.h"
 #include "app/edit_menu.h"
 #include "app/main_window.h"
@@ -28,10 +29,12 @@ inline constexpr auto kHelpMissingText = "Can\u00B4t find helpfile";
 // Tabs, the Edit menu, help, the about box and the service's web pages.
 void MainWindow::connectShellCommands()
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-48.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-128.png"), QSize(128, 128));
-    setWindowIcon(icon);
+    setWindowIcon(deferredIcon([] {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-48.png"), QSize(48, 48));
+        icon.addFile(QStringLiteral(":/icons/net.pelmora.Pelmora-128.png"), QSize(128, 128));
+        return icon;
+    }));
 
     const auto onClick = [this](QObject *sender, auto handler) {
         if (auto *clicked = qobject_cast<QPushButton *>(sender))
