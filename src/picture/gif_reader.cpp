@@ -361,6 +361,13 @@ std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, 
     if (!header.screenBelieved
         && (header.interlaced || !header.frame.contains(QRect(QPoint(0, 0), cornerSize(header.size, rows)))))
         return std::nullopt;
+    // Qt paints the screen around a first image with the transparent or the
+    // background colour looked up in the image's own colour table, before it
+    // has read that table: around such an image decoders disagree, and it is
+    // read only when the image covers the corner.
+    if (header.localColours && (header.transparentIndex >= 0 || header.backgroundIndex >= 0)
+        && !header.frame.contains(QRect(QPoint(0, 0), cornerSize(header.size, rows))))
+        return std::nullopt;
     const qint64 rowsToDecode = header.rowsToDecode(rows);
     // Without any colour table nothing colours the screen around the image;
     // decoders disagree on what it shows there, so only an image covering

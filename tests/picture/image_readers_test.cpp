@@ -602,6 +602,46 @@ TEST(GifCorner, WithoutColourTablesOnlyAnImageCoveringTheScreenIsRead)
     }
 }
 
+// An image with its own colour table on a 256 x 4 screen: Qt paints the
+// screen around it with the background or the transparent colour looked up
+// in the image's table before it has read that table. Such a picture is read
+// only where the image covers the corner, or where nothing paints the screen
+// (no screen colours, so no background, and no transparent colour).
+TEST(GifCorner, AroundAnImageWithItsOwnColoursNothingMayBePainted)
+{
+    struct Row
+    {
+        const char *name;
+        QRect frame;
+        bool localColours;
+        bool screenColours;
+        int transparentIndex;
+        bool read;
+    };
+    for (const Row &row : {Row{"own colours, background", QRect(0, 0, 1, 1), true, true, -1, false},
+                           Row{"own colours, transparent", QRect(0, 0, 1, 1), true, false, 0, false},
+                           Row{"own colours covering the corner", QRect(0, 0, 72, 4), true, true, 0, true},
+                           Row{"own colours, nothing painted", QRect(0, 0, 1, 1), true, false, -1, true},
+                           Row{"screen's colours", QRect(0, 0, 1, 1), false, true, -1, true}}) {
+        SCOPED_TRACE(row.name);
+        GifLayout layout = gif(256, 4, [](int x, int) { return x % 2; });
+        layout.frame = row.frame;
+        layout.backgroundIndex = 1;
+        layout.transparentIndex = row.transparentIndex;
+        if (!row.screenColours)
+            layout.globalColours.reset();
+        if (row.localColours)
+            layout.localColours = QList<QRgb>{qRgb(200, 0, 0), qRgb(0, 0, 200)};
+        const QByteArray bytes = gifFile(layout);
+        const GifReading read = readGif(bytes, kSmallPictureHeight);
+        ASSERT_EQ(read.status, HeaderStatus::Read);
+        EXPECT_EQ(read.corner.has_value(), row.read);
+        if (read.corner) {
+            EXPECT_EQ(firstDifference(*read.corner, qtCorner(bytes, "gif", kSmallPictureHeight)), "");
+        }
+    }
+}
+
 // A 9 x 1 image on a 255 x 44 screen whose data goes on past its one row:
 // Qt draws the extra pixels on the screen below the image, inside the
 // corner, so the picture is not read. (Images whose data ends with them,
