@@ -49,6 +49,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_settings.appFolder = options.appFolder;
+    m_phoneBookReading = std::async(std::launch::async, readPhoneBookFile,
+                                    m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
     m_service = loadServiceConfig(m_settings);
 
     if (options.transfer) {
@@ -203,7 +205,7 @@ void MainWindow::startUp()
     m_settings.firstRunMarker = firstRunMarkerFor(m_settings.userId);
     if (m_settings.firstRunMarker == u"User")
         m_desktop->openUrl(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), m_settings, m_service));
-    m_phoneBook.load(m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
+    m_phoneBook.apply(m_phoneBookReading.get());
     m_recipients->selectFirstEntry();
     m_pictureTab->loadOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
     setStatus(QStringLiteral(" Idle"));

@@ -13,6 +13,7 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 class QAction;
@@ -146,6 +147,9 @@ private:
     SettingsState m_settings;
     ServiceConfig m_service;
     PhoneBook m_phoneBook;
+    // The phone book file, read on a thread of its own while the widgets are
+    // built: a large book costs the first frame little more than an empty one.
+    std::future<PhoneBookFile> m_phoneBookReading;
     QString m_lastOpenFolder;
     Prompter *m_prompter;
     Desktop *m_desktop;

@@ -10,25 +10,37 @@
 
 namespace pelmora {
 
-QStringList splitLines(const QString &text)
+QList<LineSpan> lineSpans(QStringView text)
 {
-    // Each line is copied once, whole: a 3 MB phone book splits in a few
-    // milliseconds instead of growing 100,000 strings a character at a time.
-    QStringList lines;
-    const QChar *const data = text.constData();
+    QList<LineSpan> spans;
+    // Most files end their lines with LF or CR LF: one count sizes the list.
+    spans.reserve(text.count(u'\n') + 1);
+    const QChar *const data = text.data();
     const qsizetype size = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
+        const char16_t c = data[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start));
+        spans.append({start, i - start});
         if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(text.sliced(start));
+        spans.append({start, size - start});
+    return spans;
+}
+
+QStringList splitLines(const QString &text)
+{
+    // Each line is copied once, whole: a 3 MB phone book splits in a few
+    // milliseconds instead of growing 100,000 strings a character at a time.
+    const QList<LineSpan> spans = lineSpans(text);
+    QStringList lines;
+    lines.reserve(spans.size());
+    for (const LineSpan &span : spans)
+        lines.append(text.sliced(span.start, span.length));
     return lines;
 }
 

@@ -34,8 +34,18 @@ TextFileContents readTextFileLimited(const QString &path, qint64 maxBytes);
 // The same from an open device, standard input for example.
 TextFileContents readTextLimited(QIODevice &device, qint64 maxBytes);
 
+// Where one line of a text lies, without its line end.
+struct LineSpan
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+
+    friend bool operator==(const LineSpan &, const LineSpan &) = default;
+};
+
 // Lines of a text, split at CR LF, LF or a lone CR. A final line end
 // does not start another, empty line.
+QList<LineSpan> lineSpans(QStringView text);
 QStringList splitLines(const QString &text);
 
 // A data file's contents: UTF-8, or Windows-1252 when not valid UTF-8;

@@ -766,11 +766,7 @@ ContactsMerge mergeContacts(PhoneBook &book, const QList<Contact> &contacts)
         }
     }
     // Rows are appended, never reset: the boxes keep what they show.
-    const int row = book.count();
-    if (!added.isEmpty() && book.insertRows(row, int(added.size()))) {
-        for (qsizetype i = 0; i < added.size(); ++i)
-            book.setData(book.index(row + int(i)), added[i]);
-    }
+    book.append(added);
     merge.added = int(added.size());
     return merge;
 }

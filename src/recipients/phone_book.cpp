@@ -1,21 +1,34 @@
 #include "recipients/phone_book.h"
 
-#include "base/text_file.h"
-
 #include <QFileInfo>
 
 namespace pelmora {
 
-void PhoneBook::load(const QString &path)
+PhoneBookFile readPhoneBookFile(const QString &path)
 {
-    m_unreadFile.clear();
+    PhoneBookFile file;
     if (!QFileInfo::exists(path))
+        return file;
+    TextFileContents contents = readTextFileLimited(path, kMaxDataFileBytes);
+    if (contents.status == TextFileStatus::Read) {
+        file.read = true;
+        file.lines = lineSpans(contents.text);
+        file.text = std::move(contents.text);
+    } else {
+        file.unreadFile = QFileInfo(path).absoluteFilePath();
+    }
+    return file;
+}
+
+void PhoneBook::apply(PhoneBookFile file)
+{
+    m_unreadFile = std::move(file.unreadFile);
+    if (!file.read)
         return;
-    const TextFileContents contents = readTextFileLimited(path, kMaxDataFileBytes);
-    if (contents.status == TextFileStatus::Read)
-        setStringList(splitLines(contents.text));
-    else
-        m_unreadFile = QFileInfo(path).absoluteFilePath();
+    beginResetModel();
+    m_text = std::move(file.text);
+    m_lines = std::move(file.lines);
+    endResetModel();
 }
 
 bool PhoneBook::save(const QString &path) const
@@ -25,23 +38,102 @@ bool PhoneBook::save(const QString &path) const
     return writeTextFileAtomically(path, stringList());
 }
 
+LineSpan PhoneBook::store(const QString &entry)
+{
+    const LineSpan span{m_text.size(), entry.size()};
+    m_text += entry;
+    return span;
+}
+
 void PhoneBook::append(const QString &entry)
 {
-    const int row = rowCount();
-    insertRows(row, 1);
-    setData(index(row), entry);
+    append(QStringList{entry});
+}
+
+void PhoneBook::append(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    for (const QString &entry : entries)
+        m_lines.append(store(entry));
+    endInsertRows();
 }
 
 bool PhoneBook::removeAt(int row)
 {
-    if (row < 0 || row >= rowCount())
-        return false;
     return removeRows(row, 1);
 }
 
 QString PhoneBook::entry(int row) const
 {
-    return data(index(row), Qt::DisplayRole).toString();
+    if (row < 0 || row >= count())
+        return {};
+    const LineSpan &span = m_lines.at(row);
+    return m_text.sliced(span.start, span.length);
+}
+
+QStringList PhoneBook::stringList() const
+{
+    QStringList entries;
+    entries.reserve(m_lines.size());
+    for (const LineSpan &span : m_lines)
+        entries.append(m_text.sliced(span.start, span.length));
+    return entries;
+}
+
+void PhoneBook::setStringList(const QStringList &entries)
+{
+    beginResetModel();
+    m_text.clear();
+    m_lines.clear();
+    m_lines.reserve(entries.size());
+    for (const QString &entry : entries)
+        m_lines.append(store(entry));
+    endResetModel();
+}
+
+int PhoneBook::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PhoneBook::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return entry(index.row());
+}
+
+bool PhoneBook::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return false;
+    m_lines[index.row()] = store(value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags PhoneBook::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return QAbstractListModel::flags(index);
+    return QAbstractListModel::flags(index) | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+}
+
+bool PhoneBook::removeRows(int row, int rows, const QModelIndex &parent)
+{
+    if (parent.isValid() || rows <= 0 || row < 0 || row > count() - rows)
+        return false;
+    beginRemoveRows({}, row, row + rows - 1);
+    m_lines.remove(row, rows);
+    endRemoveRows();
+    return true;
 }
 
 QString composePhoneBookEntry(const QString &name, const QString &countryCode, const QString &area,

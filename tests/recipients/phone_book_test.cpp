@@ -2,6 +2,7 @@
 #include "recipients/phone_book.h"
 #include "support/window_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -163,6 +164,44 @@ TEST(PhoneBookFile, AnUnreadFileIsKeptButOthersAreWritten)
     folder.write(QStringLiteral("phone.dat"), "Bo\r\n");
     book.load(folder.file(QStringLiteral("phone.dat")));
     EXPECT_TRUE(book.save(folder.file(QStringLiteral("phone.dat"))));
+}
+
+// The book keeps its entries as spans of one text: edits, insertions and
+// removals must leave every row reading its own entry, and the model
+// consistent for the views that share it.
+TEST(PhoneBookFile, EditsKeepEveryEntryWhereTheViewsReadIt)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 8 1234567\r\nBo\r\n\r\nCy");
+    PhoneBook book;
+    QAbstractItemModelTester tester(&book, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    book.load(folder.file(QStringLiteral("phone.dat")));
+    ASSERT_EQ(book.stringList(), QStringList({QStringLiteral("Anna | 46 8 1234567"), QStringLiteral("Bo"), QString(),
+                                              QStringLiteral("Cy")}));
+
+    EXPECT_TRUE(book.setData(book.index(1), QStringLiteral("Bo Berg | 46 8 7654321")));
+    EXPECT_TRUE(book.removeAt(2));
+    book.append(QStringList{QStringLiteral("Dee"), QString()});
+    EXPECT_TRUE(book.removeAt(0));
+    EXPECT_FALSE(book.removeAt(4));
+    EXPECT_FALSE(book.setData(book.index(4), QStringLiteral("nowhere")));
+
+    const QStringList expected = {QStringLiteral("Bo Berg | 46 8 7654321"), QStringLiteral("Cy"), QStringLiteral("Dee"),
+                                  QString()};
+    EXPECT_EQ(book.stringList(), expected);
+    ASSERT_EQ(book.rowCount(), expected.size());
+    for (int row = 0; row < book.rowCount(); ++row) {
+        EXPECT_EQ(book.entry(row), expected[row]);
+        EXPECT_EQ(book.data(book.index(row), Qt::DisplayRole).toString(), expected[row]);
+        EXPECT_EQ(book.data(book.index(row), Qt::EditRole).toString(), expected[row]);
+        EXPECT_TRUE(book.flags(book.index(row)).testFlag(Qt::ItemIsEditable));
+    }
+    ASSERT_TRUE(book.save(folder.file(QStringLiteral("phone.dat"))));
+    EXPECT_EQ(folder.read(QStringLiteral("phone.dat")), QByteArray("Bo Berg | 46 8 7654321\r\nCy\r\nDee\r\n\r\n"));
+
+    // A file that is gone leaves the book as it is.
+    book.load(folder.file(QStringLiteral("gone.dat")));
+    EXPECT_EQ(book.stringList(), expected);
 }
 
 TEST(PhoneBookProcess, SigtermWritesThePhoneBook)
