@@ -2,13 +2,13 @@
 #include "app/main_window.h"
 #include "app/qt_seams.h"
 #include "app/signal_bridge.h"
+#include "base/text_file.h"
 #include "base/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
 #include <QFile>
-#include <QSslCertificate>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -37,6 +37,19 @@ protected:
 private:
     bool m_painted = false;
 };
+
+// The certificates of a --ca-file, as PEM text; empty when the file cannot
+// be read or is larger than any data file may be. They become certificates
+// in the network module, at the first request: the window never maps Qt
+// Network before that.
+QByteArray readTrustedCertificates(const QString &path)
+{
+    const pelmora::TextFileContents contents = pelmora::readTextFileLimited(path, pelmora::kMaxDataFileBytes);
+    if (contents.status != pelmora::TextFileStatus::Read)
+        return {};
+    // PEM is ASCII: its certificates come back byte for byte.
+    return contents.text.toUtf8();
+}
 
 } // namespace
 
@@ -79,7 +92,7 @@ int main(int argc, char **argv)
     options.prompter = &prompter;
     options.desktop = &desktop;
     if (parser.isSet(caOption))
-        options.trustedCertificates = QSslCertificate::fromPath(parser.value(caOption));
+        options.trustedCertificates = readTrustedCertificates(parser.value(caOption));
 
     pelmora::MainWindow window(options);
     pelmora::SignalBridge signals_;

@@ -7,7 +7,7 @@
 #include "base/settings_state.h"
 #include "base/prompter.h"
 #include "base/result_label.h"
-#include "service/network_transfer.h"
+#include "service/loaded_network_transfer.h"
 #include "base/window_placement.h"
 
 #include <QCheckBox>
@@ -59,9 +59,8 @@ PreferencesDialog::PreferencesDialog(const PreferencesContext &context, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Verdana")));
 
-    m_transfer = new NetworkTransfer(context.service, this);
+    m_transfer = new LoadedNetworkTransfer(context.service, context.trustedCertificates, this);
     m_transfer->setObjectName(QStringLiteral("transfer"));
-    m_transfer->addTrustedCertificates(context.trustedCertificates);
     m_check = new AccountCheck(*m_transfer, this);
     m_check->setObjectName(QStringLiteral("accountCheck"));
     connect(m_check, &AccountCheck::statusChanged, this, [this](const QString &status) {

@@ -2,9 +2,8 @@
 
 #include "service/reply.h"
 
+#include <QByteArray>
 #include <QDialog>
-#include <QList>
-#include <QSslCertificate>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +16,7 @@ namespace pelmora {
 
 class AccountCheck;
 class Desktop;
-class NetworkTransfer;
+class LoadedNetworkTransfer;
 class Prompter;
 struct AccountVerdict;
 struct ServiceConfig;
@@ -30,7 +29,7 @@ struct PreferencesContext
     const ServiceConfig &service;
     Prompter &prompter;
     Desktop &desktop;
-    QList<QSslCertificate> trustedCertificates;
+    QByteArray trustedCertificates; // PEM, trusted besides the system's
 };
 
 // The account, the sender, the protocol and the proxy server.
@@ -82,7 +81,7 @@ private:
     void accountMissing(QLineEdit *box);
 
     PreferencesContext m_context;
-    NetworkTransfer *m_transfer = nullptr;
+    LoadedNetworkTransfer *m_transfer = nullptr;
     AccountCheck *m_check = nullptr;
     bool m_acceptPending = false;
     // The account as sent to the check that runs or ran last.

@@ -17,7 +17,7 @@
 #include "recipients/recipient_frame.h"
 #include "base/window_placement.h"
 #include "ringtone/ringtone_tab.h"
-#include "service/network_transfer.h"
+#include "service/loaded_network_transfer.h"
 #include "compose/batch_sender.h"
 #include "history/history_recorder.h"
 #include "history/history_window.h"
@@ -56,9 +56,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (options.transfer) {
         m_transfer = options.transfer;
     } else {
-        auto transfer = std::make_unique<NetworkTransfer>(m_service);
-        transfer->addTrustedCertificates(m_trustedCertificates);
-        m_ownTransfer = std::move(transfer);
+        m_ownTransfer = std::make_unique<LoadedNetworkTransfer>(m_service, m_trustedCertificates);
         m_transfer = m_ownTransfer.get();
     }
     m_transfer->setObjectName(QStringLiteral("transfer"));

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QTimer>
 
 #include <future>
@@ -58,7 +57,7 @@ public:
         Prompter *prompter = nullptr;      // required
         Desktop *desktop = nullptr;        // required
         HttpTransfer *transfer = nullptr;  // null: a network transfer of our own
-        QList<QSslCertificate> trustedCertificates;
+        QByteArray trustedCertificates;    // PEM, trusted besides the system's
     };
 
     static constexpr int kHeight = twips(6555);
@@ -155,7 +154,7 @@ private:
     Desktop *m_desktop;
     std::unique_ptr<HttpTransfer> m_ownTransfer;
     HttpTransfer *m_transfer;
-    QList<QSslCertificate> m_trustedCertificates;
+    QByteArray m_trustedCertificates; // PEM
     TransmissionController *m_transmission;
     // The history of sent messages; every tab sends through the recorder.
     std::unique_ptr<HistoryStore> m_history;

@@ -1,29 +1,14 @@
 #include "ringtone/melody_player.h"
 
+#include "base/module_path.h"
 #include "ringtone/melody_synth.h"
 #include "ringtone/sound_output.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 
 #include <cstring>
 
 namespace pelmora {
-
-namespace {
-
-// Beside the program in a build tree, in the library folder once installed.
-QString soundModulePath()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + u'/';
-    const QString beside = dir + QString::fromLatin1(kSoundModuleName);
-    if (QFileInfo::exists(beside))
-        return beside;
-    return dir + QStringLiteral(PELMORA_MODULE_DIR_FROM_BIN "/") + QString::fromLatin1(kSoundModuleName);
-}
-
-} // namespace
 
 MelodyPlayer::MelodyPlayer(QObject *parent)
     : QObject(parent)
@@ -38,7 +23,7 @@ SoundOutput *MelodyPlayer::output() const
         return m_output.get();
     m_loaded = true;
     // Loaded once and never unloaded: the output's objects live in it.
-    QLibrary module(soundModulePath());
+    QLibrary module(modulePath(QLatin1String(kSoundModuleName)));
     const auto create = reinterpret_cast<CreateSoundOutput>(module.resolve(kCreateSoundOutputSymbol));
     if (!create)
         return nullptr;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -91,6 +93,42 @@ TEST_F(StartUp, TheWindowLoadsNoSoundLibrary)
     EXPECT_FALSE(mapped.contains("libQt6Multimedia")) << "Qt Multimedia is loaded";
     EXPECT_FALSE(mapped.contains("libpulse")) << "the sound server's client is loaded";
     EXPECT_FALSE(mapped.contains("libpelmora_sound")) << "the sound module is loaded";
+}
+
+bool isMapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+    return maps.readAll().contains(library);
+}
+
+// Nor Qt Network (with the TLS and proxy libraries it brings): the network
+// module is loaded at the first request, and it is what carries it.
+TEST_F(StartUp, QtNetworkIsLoadedWithTheFirstRequestWhichTheNetworkModuleCarries)
+{
+    GatewayProcess gateway;
+    ASSERT_TRUE(gateway.started()) << gateway.output().toStdString();
+    pointAt(gateway);
+    ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QStringLiteral("demo"),
+                                              QStringLiteral("1234")));
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+    open();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(isMapped("libQt6Network")) << "Qt Network is loaded";
+    EXPECT_FALSE(isMapped("libpelmora_network")) << "the network module is loaded";
+
+    child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(QStringLiteral("Through the module"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    EXPECT_TRUE(isMapped("libQt6Network"));
+    EXPECT_TRUE(isMapped("libpelmora_network"));
+    const QList<QJsonObject> log = gateway.log();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].value(QStringLiteral("text")).toString(), QStringLiteral("Through the module"));
+    ASSERT_TRUE(waitIdle());
+    // What talks to the service stops before it.
+    window.reset();
 }
 
 TEST_F(StartUp, EveryControlCarriesAnAccessibleName)

@@ -3,11 +3,31 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace pelmora::test {
+
+// Ports are found and probed with plain sockets, not Qt Network: the
+// window's tests show that the window maps Qt Network only once it makes a
+// request, so no helper of theirs may map it first.
+namespace {
+
+sockaddr_in loopbackAddress(int port)
+{
+    constexpr in_addr_t kLoopback = 0x7F000001; // 127.0.0.1
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(kLoopback);
+    address.sin_port = htons(static_cast<in_port_t>(port));
+    return address;
+}
+
+} // namespace
 
 Certificate makeSelfSignedCertificate(const QString &folder)
 {
@@ -28,10 +48,17 @@ Certificate makeSelfSignedCertificate(const QString &folder)
 
 int freeLoopbackPort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
         return 0;
-    return server.serverPort();
+    sockaddr_in address = loopbackAddress(0);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(socket);
+    return port;
 }
 
 RunResult runProgram(const QString &program, const QStringList &arguments, const QByteArray &input, int timeoutMs)
@@ -57,13 +84,22 @@ RunResult runProgram(const QString &program, const QStringList &arguments, const
 
 namespace {
 
+bool acceptsConnections(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const sockaddr_in address = loopbackAddress(port);
+    const bool connected = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
 bool waitForPort(int port, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-        if (socket.waitForConnected(200))
+        if (acceptsConnections(port))
             return true;
         QThread::msleep(20);
     }

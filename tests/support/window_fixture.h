@@ -51,14 +51,15 @@ protected:
         folder.write(QStringLiteral("pelmora.ini"), ini + extraIni);
     }
 
-    MainWindow &open(HttpTransfer *transfer = nullptr, QList<QSslCertificate> certificates = {})
+    // trustedPem: certificates (PEM) trusted besides the system's.
+    MainWindow &open(HttpTransfer *transfer = nullptr, QByteArray trustedPem = {})
     {
         MainWindow::Options options;
         options.appFolder = folder.path();
         options.prompter = &prompter;
         options.desktop = &desktop;
         options.transfer = transfer;
-        options.trustedCertificates = std::move(certificates);
+        options.trustedCertificates = std::move(trustedPem);
         window = std::make_unique<MainWindow>(options);
         return *window;
     }

@@ -4,10 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSslCertificate>
 
 using namespace pelmora;
 using namespace pelmora::test;
@@ -124,7 +124,9 @@ TEST_F(TextSendE2E, OverHttpsWithATrustedCertificate)
     options.https = true;
     GatewayProcess gateway(options);
     prepare(gateway, QStringLiteral("1234"), true);
-    open(nullptr, QSslCertificate::fromPath(gateway.certificatePath()));
+    QFile certificate(gateway.certificatePath());
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    open(nullptr, certificate.readAll());
     child<QCheckBox>(QStringLiteral("flashCheckBox"))->setChecked(true);
     typeAndSend(QStringLiteral("Flash over TLS"));
     ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
