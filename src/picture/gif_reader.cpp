@@ -440,7 +440,9 @@ std::optional<QImage> readGifCorner(QIODevice &device, const GifHeader &header, 
             prefix[std::size_t(nextCode)] = quint16(previous);
             suffix[std::size_t(nextCode)] = first;
             ++nextCode;
-            if (nextCode == (1 << width) && width < kMaxCodeBits)
+            // At or past: with one-bit colours the first free code already
+            // needs the wider codes.
+            if (nextCode >= (1 << width) && width < kMaxCodeBits)
                 ++width;
         }
         previous = code;

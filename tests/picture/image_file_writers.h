@@ -194,10 +194,14 @@ public:
             return;
         }
         writeCode(m_prefix);
+        // The decoder adds no entry for the first code after a clear, so it
+        // widens one code later than this table would (with one-bit colours,
+        // whose first free code is already a power of two).
+        const bool firstSinceClear = !m_addedSinceClear;
         m_addedSinceClear = true;
         m_stamps[slot] = m_generation;
         m_codes[slot] = quint16(m_next++);
-        if (m_next > (1 << m_width) && m_width < 12)
+        if (!firstSinceClear && m_next > (1 << m_width) && m_width < 12)
             ++m_width;
         m_prefix = index;
         if (m_next == 4096) {

@@ -460,6 +460,12 @@ INSTANTIATE_TEST_SUITE_P(Variants, GifCornerTest, ::testing::Values(
                 s.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(255, 0, 0)};
                 s.minimumCodeSize = 2;
             })},
+    // Codes start one bit wide past the two colours: the first entry added
+    // already widens them.
+    GifCase{"two colours, one-bit code size", with(gif(80, 30, [](int x, int y) { return (x * y / 3) % 2; }), [](GifLayout &s) {
+                s.globalColours = QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+                s.minimumCodeSize = 1;
+            })},
     GifCase{"transparent", with(gif(80, 20, [](int x, int y) { return (x + y) % 5; }), [](GifLayout &s) {
                 s.transparentIndex = 2;
             })},
