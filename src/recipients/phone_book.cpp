@@ -99,9 +99,17 @@ int PhoneBook::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : count();
 }
 
+// Views ask about the invalid index too (a box with nothing chosen): no
+// entry, and nothing to warn about.
+bool PhoneBook::holds(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid() && index.column() == 0
+           && index.row() < count();
+}
+
 QVariant PhoneBook::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!holds(index))
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -110,7 +118,7 @@ QVariant PhoneBook::data(const QModelIndex &index, int role) const
 
 bool PhoneBook::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!holds(index))
         return false;
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return false;

@@ -61,6 +61,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
 private:
+    bool holds(const QModelIndex &index) const;
     // Appends entry's characters to m_text; where they now lie.
     LineSpan store(const QString &entry);
 
