@@ -93,8 +93,30 @@ QStringList readTextFileLines(const QString &path, bool *ok)
     return text ? splitLines(*text) : QStringList();
 }
 
-bool writeTextFileAtomically(const QString &path, const QStringList &lines,
-                             QFileDevice::Permissions permissions)
+namespace {
+
+// The file's bytes: every line in UTF-8 followed by CR LF, encoded in one
+// piece rather than line by line.
+template <typename LineAt>
+QByteArray textFileBytes(qsizetype count, LineAt lineAt)
+{
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        length += lineAt(i).size() + 2;
+    QString joined;
+    joined.reserve(length);
+    for (qsizetype i = 0; i < count; ++i) {
+        joined += lineAt(i);
+        joined += u"\r\n";
+    }
+    // A reader drops one byte-order mark at the start; a text that itself
+    // begins with one gets a mark of the file in front, so it reads back whole.
+    if (count > 0 && lineAt(0).startsWith(QChar(0xFEFF)))
+        return QByteArray("\xEF\xBB\xBF") + joined.toUtf8();
+    return joined.toUtf8();
+}
+
+bool writeBytesAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -103,20 +125,29 @@ bool writeTextFileAtomically(const QString &path, const QStringList &lines,
         file.cancelWriting();
         return false;
     }
-    QByteArray bytes;
-    // A reader drops one byte-order mark at the start; a text that itself
-    // begins with one gets a mark of the file in front, so it reads back whole.
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        bytes += "\xEF\xBB\xBF";
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+} // namespace
+
+bool writeTextFileAtomically(const QString &path, const QStringList &lines,
+                             QFileDevice::Permissions permissions)
+{
+    const QByteArray bytes = textFileBytes(lines.size(), [&lines](qsizetype i) { return QStringView(lines[i]); });
+    return writeBytesAtomically(path, bytes, permissions);
+}
+
+bool writeTextFileAtomically(const QString &path, QStringView text, const QList<LineSpan> &lines,
+                             QFileDevice::Permissions permissions)
+{
+    const QByteArray bytes = textFileBytes(lines.size(), [text, &lines](qsizetype i) {
+        return text.sliced(lines[i].start, lines[i].length);
+    });
+    return writeBytesAtomically(path, bytes, permissions);
 }
 
 } // namespace pelmora

@@ -60,5 +60,8 @@ QStringList readTextFileLines(const QString &path, bool *ok = nullptr);
 // so a crash or a full disk leaves the old file or the new one.
 bool writeTextFileAtomically(const QString &path, const QStringList &lines,
                              QFileDevice::Permissions permissions = {});
+// The same for lines that are spans of one text.
+bool writeTextFileAtomically(const QString &path, QStringView text, const QList<LineSpan> &lines,
+                             QFileDevice::Permissions permissions = {});
 
 } // namespace pelmora

@@ -35,7 +35,7 @@ bool PhoneBook::save(const QString &path) const
 {
     if (!m_unreadFile.isEmpty() && QFileInfo(path).absoluteFilePath() == m_unreadFile)
         return false;
-    return writeTextFileAtomically(path, stringList());
+    return writeTextFileAtomically(path, m_text, m_lines);
 }
 
 LineSpan PhoneBook::store(const QString &entry)
