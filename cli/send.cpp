@@ -9,6 +9,7 @@
 #include "compose/send_rules.h"
 #include "history/history_store.h"
 #include "history/outgoing_message.h"
+#include "history/sqlite_history_database.h"
 #include "picture/logo_message.h"
 #include "picture/picture_file.h"
 #include "picture/picture_message.h"
@@ -344,7 +345,7 @@ int send(SendKind kind, const char *usageLine, const QStringList &arguments, QTe
         return kExitRefused;
 
     const bool json = parsed.flags.contains(QLatin1String(kJsonOption));
-    HistoryStore history(setup.settings.appFolder + QString::fromLatin1(kHistoryFileName));
+    HistoryStore history(setup.settings.appFolder + QString::fromLatin1(kHistoryFileName), createSqliteHistoryDatabase);
     bool historyProblemShown = false;
     int status = kExitOk;
     for (const Recipient &recipient : *recipients) {

@@ -1,5 +1,6 @@
 #include "picture/picture_tab.h"
 #include "account/account_file.h"
+#include "history/history_store.h"
 #include "service/http_transfer.h"
 #include "service/transmission.h"
 #include "support/window_fixture.h"
@@ -127,6 +128,36 @@ TEST_F(StartUp, QtNetworkIsLoadedWithTheFirstRequestWhichTheNetworkModuleCarries
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].value(QStringLiteral("text")).toString(), QStringLiteral("Through the module"));
     ASSERT_TRUE(waitIdle());
+    // What talks to the service stops before it.
+    window.reset();
+}
+
+// Nor Qt SQL: the history module, which carries it, is loaded when the
+// history is first opened (made ready after the first frame, or written at
+// the first send).
+TEST_F(StartUp, QtSqlIsLoadedWithTheHistoryWhichTheHistoryModuleCarries)
+{
+    GatewayProcess gateway;
+    ASSERT_TRUE(gateway.started()) << gateway.output().toStdString();
+    pointAt(gateway);
+    ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QStringLiteral("demo"),
+                                              QStringLiteral("1234")));
+    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+    open();
+    window->show();
+    // Before the first frame, which starts making the history ready.
+    EXPECT_FALSE(isMapped("libQt6Sql")) << "Qt SQL is loaded";
+    EXPECT_FALSE(isMapped("libpelmora_history")) << "the history module is loaded";
+
+    child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(QStringLiteral("Into the history"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(isMapped("libQt6Sql"));
+    EXPECT_TRUE(isMapped("libpelmora_history"));
+    const QList<HistoryEntry> entries = HistoryStore(folder.file(QString::fromLatin1(kHistoryFileName))).entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].message.text, QStringLiteral("Into the history"));
     // What talks to the service stops before it.
     window.reset();
 }

@@ -228,4 +228,34 @@ TEST_F(Recorder, ADamagedHistoryLeavesTheSendAsItIs)
     EXPECT_EQ(folder.read(QString::fromLatin1(kHistoryFileName)), QByteArray(2048, 'x'));
 }
 
+// Without the history module the send goes as with an unusable file: the
+// entry is reported not written, and the reason names the module.
+TEST(RecorderWithoutTheHistoryModule, SendsAndReportsTheEntryNotWritten)
+{
+    const Timing saved = timing();
+    timing().replyTick = 5ms;
+    timing().restoreWait = 50ms;
+    TempFolder folder;
+    const QString module = folder.file(QStringLiteral("libpelmora_history.so"));
+    HistoryStore store(folder.file(QString::fromLatin1(kHistoryFileName)), module);
+    FakeTransfer transfer;
+    TransmissionController controller(transfer);
+    HistoryRecorder recorder(controller, transfer, store);
+    QList<bool> writes;
+    QObject::connect(&recorder, &HistoryRecorder::recorded,
+                     [&writes](const HistoryEntry &, bool written) { writes << written; });
+
+    ASSERT_TRUE(recorder.start(textTo(QString(), QStringLiteral("4670")), false,
+                               [] { return QList<ServiceRequest>{requestTo(QStringLiteral("4670"))}; }));
+    ASSERT_EQ(transfer.requests.size(), 1);
+    transfer.reply(QStringLiteral("01,49,2.01"));
+    EXPECT_TRUE(QTest::qWaitFor([&writes] { return !writes.isEmpty(); }, 5000));
+    EXPECT_EQ(writes, QList<bool>{false});
+    EXPECT_EQ(controller.status(), QStringLiteral(" Message sent to phone"));
+    EXPECT_TRUE(store.errorText().contains(module)) << store.errorText().toStdString();
+    EXPECT_FALSE(folder.exists(QString::fromLatin1(kHistoryFileName)));
+    EXPECT_TRUE(QTest::qWaitFor([&controller] { return !controller.busy(); }, 5000));
+    timing() = saved;
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace pelmora;
 using pelmora::test::TempFolder;
 
@@ -326,6 +328,88 @@ TEST(HistoryStore, AFolderThatCannotHoldTheFileFails)
     EXPECT_FALSE(store.append(failedTextEntry()));
     EXPECT_FALSE(store.errorText().isEmpty());
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
+}
+
+// The history module cannot be loaded: every call fails as with an unusable
+// file, saying which module and why, and no file is created.
+struct UnloadableModuleCase
+{
+    const char *name;
+    // The module file to load, made in folder when need be.
+    std::function<QString(const TempFolder &folder)> module;
+    const char *reason; // the loader's, part of errorText()
+};
+
+class UnloadableModule : public ::testing::TestWithParam<UnloadableModuleCase>
+{
+};
+
+TEST_P(UnloadableModule, FailsEveryCallAndCreatesNoFile)
+{
+    const UnloadableModuleCase &c = GetParam();
+    TempFolder folder;
+    const QString module = c.module(folder);
+    const QString path = folder.file(QString::fromLatin1(kHistoryFileName));
+    HistoryStore store(path, module);
+    EXPECT_FALSE(store.open());
+    EXPECT_FALSE(store.isOpen());
+    const QString error = store.errorText();
+    EXPECT_TRUE(error.startsWith(path + QStringLiteral(": Pelmora's history module (") + module +
+                                 QStringLiteral(") could not be loaded: ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << error.toStdString();
+    // Asked again, it fails again the same way.
+    EXPECT_FALSE(store.append(failedTextEntry()));
+    EXPECT_FALSE(store.updateResult(1, failedTextEntry().result));
+    EXPECT_FALSE(store.remove(1));
+    EXPECT_TRUE(store.entries().isEmpty());
+    EXPECT_EQ(store.errorText(), error);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, UnloadableModule,
+    ::testing::Values(
+        UnloadableModuleCase{"missing",
+                             [](const TempFolder &folder) { return folder.file(QStringLiteral("libpelmora_history.so")); },
+                             "No such file"},
+        UnloadableModuleCase{"notALibrary",
+                             [](const TempFolder &folder) {
+                                 folder.write(QStringLiteral("libpelmora_history.so"), noise());
+                                 return folder.file(QStringLiteral("libpelmora_history.so"));
+                             },
+                             "ELF"},
+        // A library, but another module: no history entry point in it.
+        UnloadableModuleCase{"anotherModule",
+                             [](const TempFolder &) {
+                                 return QCoreApplication::applicationDirPath() + QStringLiteral("/libpelmora_network.so");
+                             },
+                             "pelmoraCreateHistoryDatabase"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The module is loaded at the first open(), which the window's thread and a
+// pool thread may reach at the same moment: each history opens and writes.
+TEST(HistoryStore, HistoriesOpenedOnSeveralThreadsAtOnceAllWrite)
+{
+    TempFolder folder;
+    constexpr int kThreads = 6;
+    std::array<std::optional<qint64>, kThreads> written;
+    QThreadPool pool;
+    pool.setMaxThreadCount(kThreads);
+    for (int i = 0; i < kThreads; ++i) {
+        pool.start([&folder, &written, i] {
+            HistoryStore store(folder.file(QStringLiteral("history-%1.sqlite").arg(i)));
+            written[static_cast<std::size_t>(i)] = store.append(failedTextEntry());
+        });
+    }
+    prepareHistoryInBackground(folder.file(QStringLiteral("prepared.sqlite")));
+    HistoryStore store(folder.file(QString::fromLatin1(kHistoryFileName)));
+    EXPECT_EQ(store.append(pictureMessageEntry()), 1) << store.errorText().toStdString();
+    pool.waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(written[i], 1) << "history " << i;
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("prepared.sqlite"))));
 }
 
 TEST(HistoryStore, NamesOfKindsAndOutcomesGoBothWays)
