@@ -7,28 +7,55 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelmora {
+
+namespace {
+
+// The index of the first CR or LF at or after `from`; `size` when none.
+// Eight characters at a time where SSE2 is there: a phone book of 100,000
+// lines is mostly characters that end nothing.
+qsizetype nextLineEnd(const char16_t *data, qsizetype from, qsizetype size)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(static_cast<short>(u'\r'));
+    const __m128i lf = _mm_set1_epi16(static_cast<short>(u'\n'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        if (ends != 0)
+            return i + std::countr_zero(static_cast<unsigned>(ends)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == u'\r' || data[i] == u'\n')
+            return i;
+    }
+    return size;
+}
+
+} // namespace
 
 QList<LineSpan> lineSpans(QStringView text)
 {
     QList<LineSpan> spans;
-    // Most files end their lines with LF or CR LF: one count sizes the list.
-    spans.reserve(text.count(u'\n') + 1);
-    const QChar *const data = text.data();
+    const char16_t *const data = text.utf16();
     const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        spans.append({start, i - start});
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    while (start < size) {
+        const qsizetype end = nextLineEnd(data, start, size);
+        spans.append({start, end - start});
+        if (end == size)
+            break;
+        start = end + 1;
+        if (data[end] == u'\r' && start < size && data[start] == u'\n')
+            ++start;
     }
-    if (start < size)
-        spans.append({start, size - start});
     return spans;
 }
 

@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"LastLineWithoutEnd", u"Anna\r\nBo", {QStringLiteral("Anna"), QStringLiteral("Bo")}},
                       SplitCase{"LoneCrAtTheEnd", u"Anna\r", {QStringLiteral("Anna")}},
                       SplitCase{"LfCrIsTwoEnds", u"a\n\rb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
-                      SplitCase{"NoEndAtAll", u"Åsa | 46 8 1234567", {QStringLiteral("Åsa | 46 8 1234567")}}),
+                      SplitCase{"NoEndAtAll", u"Åsa | 46 8 1234567", {QStringLiteral("Åsa | 46 8 1234567")}},
+                      // Lines longer than the eight characters looked at in
+                      // one step, a CR LF across two such steps, a lone CR last.
+                      SplitCase{"LongLines", u"abcdefg\r\nhijklmnopqrstu\nvwxyz0123456789abc\r\r\n0123456789abcdefg",
+                                {QStringLiteral("abcdefg"), QStringLiteral("hijklmnopqrstu"),
+                                 QStringLiteral("vwxyz0123456789abc"), QString(), QStringLiteral("0123456789abcdefg")}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A file of the limit is read; one byte more and nothing of it is kept.
