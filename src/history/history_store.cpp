@@ -3,44 +3,19 @@
 #include "base/module_path.h"
 
 #include <QBuffer>
-#include <QHash>
-#include <QLibrary>
-#include <QMutex>
 #include <QThreadPool>
 
 namespace pelmora {
 
 namespace {
 
-struct HistoryModule
+// The module's factory, or the reason it cannot be had.
+CreateHistoryDatabase historyFactory(const QString &module, QString *error)
 {
-    CreateHistoryDatabase createDatabase = nullptr;
-    QString error; // kNoHistoryModuleText when it could not be loaded
-};
-
-// Each module file is loaded at most once per process and never unloaded: the
-// databases' code lives in it. The window's thread and the pool thread that
-// prepares the history may ask at the same time.
-HistoryModule loadHistoryModule(const QString &path)
-{
-    static QMutex mutex;
-    static QHash<QString, HistoryModule> loaded;
-    const QMutexLocker locker(&mutex);
-    if (const auto known = loaded.constFind(path); known != loaded.cend())
-        return *known;
-    QLibrary library(path);
-    HistoryModule module;
-    if (!library.load()) {
-        module.error = QString::fromLatin1(kNoHistoryModuleText).arg(path, library.errorString());
-    } else {
-        module.createDatabase = reinterpret_cast<CreateHistoryDatabase>(library.resolve(kCreateHistoryDatabaseSymbol));
-        if (!module.createDatabase) {
-            module.error = QString::fromLatin1(kNoHistoryModuleText)
-                               .arg(path, QStringLiteral("it has no ") + QLatin1String(kCreateHistoryDatabaseSymbol));
-        }
-    }
-    loaded.insert(path, module);
-    return module;
+    const ModuleEntry entry = loadModuleEntry(module, kCreateHistoryDatabaseSymbol);
+    if (!entry.function && error)
+        *error = QString::fromLatin1(kNoHistoryModuleText).arg(module, entry.error);
+    return reinterpret_cast<CreateHistoryDatabase>(entry.function);
 }
 
 QByteArray pngOf(const QImage &image)
@@ -138,12 +113,13 @@ HistoryDatabase *HistoryStore::database()
         // Looked for at the first call, not while the window is being built.
         if (m_modulePath.isEmpty())
             m_modulePath = modulePath(QLatin1String(kHistoryModuleName));
-        const HistoryModule module = loadHistoryModule(m_modulePath);
-        if (!module.createDatabase) {
-            m_error = m_path + QStringLiteral(": ") + module.error;
+        QString error;
+        const CreateHistoryDatabase create = historyFactory(m_modulePath, &error);
+        if (!create) {
+            m_error = m_path + QStringLiteral(": ") + error;
             return nullptr;
         }
-        m_createDatabase = module.createDatabase;
+        m_createDatabase = create;
     }
     m_database.reset(m_createDatabase(m_path));
     m_error.clear();
@@ -205,7 +181,7 @@ void prepareHistoryInBackground(const QString &path)
     // asked for from another one.
     const QString module = modulePath(QLatin1String(kHistoryModuleName));
     QThreadPool::globalInstance()->start([path, module] {
-        const CreateHistoryDatabase createDatabase = loadHistoryModule(module).createDatabase;
+        const CreateHistoryDatabase createDatabase = historyFactory(module, nullptr);
         if (!createDatabase)
             return;
         const std::unique_ptr<HistoryDatabase> database(createDatabase(path));

@@ -4,7 +4,6 @@
 #include "ringtone/melody_synth.h"
 #include "ringtone/sound_output.h"
 
-#include <QLibrary>
 
 #include <cstring>
 
@@ -22,9 +21,8 @@ SoundOutput *MelodyPlayer::output() const
     if (m_loaded)
         return m_output.get();
     m_loaded = true;
-    // Loaded once and never unloaded: the output's objects live in it.
-    QLibrary module(modulePath(QLatin1String(kSoundModuleName)));
-    const auto create = reinterpret_cast<CreateSoundOutput>(module.resolve(kCreateSoundOutputSymbol));
+    const auto create = reinterpret_cast<CreateSoundOutput>(
+        loadModuleEntry(modulePath(QLatin1String(kSoundModuleName)), kCreateSoundOutputSymbol).function);
     if (!create)
         return nullptr;
     m_output.reset(create());

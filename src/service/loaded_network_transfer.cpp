@@ -3,7 +3,6 @@
 #include "base/module_path.h"
 #include "service/network_module.h"
 
-#include <QLibrary>
 
 namespace pelmora {
 
@@ -33,9 +32,8 @@ bool LoadedNetworkTransfer::loadBackend()
     // Looked for at the first request, not while the window is being built.
     if (m_modulePath.isEmpty())
         m_modulePath = modulePath(QLatin1String(kNetworkModuleName));
-    // Loaded once and never unloaded: the transfer's objects live in it.
-    QLibrary module(m_modulePath);
-    const auto create = reinterpret_cast<CreateNetworkBackend>(module.resolve(kCreateNetworkBackendSymbol));
+    const auto create = reinterpret_cast<CreateNetworkBackend>(
+        loadModuleEntry(m_modulePath, kCreateNetworkBackendSymbol).function);
     if (!create)
         return false;
     m_backend.reset(create(m_service, m_trustedPem));
