@@ -24,7 +24,32 @@ namespace {
 
 class StartUp : public WindowTest
 {
+protected:
+    // A window with an account and one phone book entry, sending to gateway.
+    void openAgainst(GatewayProcess &gateway)
+    {
+        pointAt(gateway);
+        ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QStringLiteral("demo"),
+                                                  QStringLiteral("1234")));
+        folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
+        open();
+        window->show();
+    }
+
+    void sendText(const QString &text)
+    {
+        child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(text);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    }
 };
+
+bool isMapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+    return maps.readAll().contains(library);
+}
 
 TEST_F(StartUp, WindowCaptionTabsMenusAndStatus)
 {
@@ -88,19 +113,9 @@ TEST_F(StartUp, TheWindowLoadsNoSoundLibrary)
     open();
     window->show();
     QCoreApplication::processEvents();
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    const QByteArray mapped = maps.readAll();
-    EXPECT_FALSE(mapped.contains("libQt6Multimedia")) << "Qt Multimedia is loaded";
-    EXPECT_FALSE(mapped.contains("libpulse")) << "the sound server's client is loaded";
-    EXPECT_FALSE(mapped.contains("libpelmora_sound")) << "the sound module is loaded";
-}
-
-bool isMapped(const char *library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
-    return maps.readAll().contains(library);
+    EXPECT_FALSE(isMapped("libQt6Multimedia")) << "Qt Multimedia is loaded";
+    EXPECT_FALSE(isMapped("libpulse")) << "the sound server's client is loaded";
+    EXPECT_FALSE(isMapped("libpelmora_sound")) << "the sound module is loaded";
 }
 
 // Nor Qt Network (with the TLS and proxy libraries it brings): the network
@@ -109,19 +124,12 @@ TEST_F(StartUp, QtNetworkIsLoadedWithTheFirstRequestWhichTheNetworkModuleCarries
 {
     GatewayProcess gateway;
     ASSERT_TRUE(gateway.started()) << gateway.output().toStdString();
-    pointAt(gateway);
-    ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QStringLiteral("demo"),
-                                              QStringLiteral("1234")));
-    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
-    open();
-    window->show();
+    ASSERT_NO_FATAL_FAILURE(openAgainst(gateway));
     QCoreApplication::processEvents();
     EXPECT_FALSE(isMapped("libQt6Network")) << "Qt Network is loaded";
     EXPECT_FALSE(isMapped("libpelmora_network")) << "the network module is loaded";
 
-    child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(QStringLiteral("Through the module"));
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    ASSERT_NO_FATAL_FAILURE(sendText(QStringLiteral("Through the module")));
     EXPECT_TRUE(isMapped("libQt6Network"));
     EXPECT_TRUE(isMapped("libpelmora_network"));
     const QList<QJsonObject> log = gateway.log();
@@ -139,19 +147,12 @@ TEST_F(StartUp, QtSqlIsLoadedWithTheHistoryWhichTheHistoryModuleCarries)
 {
     GatewayProcess gateway;
     ASSERT_TRUE(gateway.started()) << gateway.output().toStdString();
-    pointAt(gateway);
-    ASSERT_TRUE(AccountFile::writeAccountFile(folder.file(QStringLiteral("user.dat")), QStringLiteral("demo"),
-                                              QStringLiteral("1234")));
-    folder.write(QStringLiteral("phone.dat"), "Anna | 46 70 1234567\r\n");
-    open();
-    window->show();
+    ASSERT_NO_FATAL_FAILURE(openAgainst(gateway));
     // Before the first frame, which starts making the history ready.
     EXPECT_FALSE(isMapped("libQt6Sql")) << "Qt SQL is loaded";
     EXPECT_FALSE(isMapped("libpelmora_history")) << "the history module is loaded";
 
-    child<QPlainTextEdit>(QStringLiteral("messageEdit"))->setPlainText(QStringLiteral("Into the history"));
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("sendMessageButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitForStatus(QStringLiteral(" Message sent to phone")));
+    ASSERT_NO_FATAL_FAILURE(sendText(QStringLiteral("Into the history")));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(isMapped("libQt6Sql"));
     EXPECT_TRUE(isMapped("libpelmora_history"));

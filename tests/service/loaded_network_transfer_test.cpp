@@ -1,6 +1,7 @@
 #include "service/loaded_network_transfer.h"
 #include "support/process_fixtures.h"
 #include "support/temp_folder.h"
+#include "transfer_requests.h"
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -13,20 +14,9 @@ using namespace pelmora::test;
 
 namespace {
 
-// The balance query: the service answers it without delivering anything.
-constexpr auto kQuery = "UID=demo&PW=1234&VER=2.01&N=?";
 // QNetworkReply::SslHandshakeFailedError, QNetworkReply::UnknownNetworkError.
 constexpr int kSslHandshakeFailed = 6;
 constexpr int kUnknownNetworkError = 99;
-
-ServiceConfig loopback(int httpPort, int httpsPort = 443)
-{
-    ServiceConfig service;
-    service.host = QStringLiteral("127.0.0.1");
-    service.httpPort = httpPort;
-    service.httpsPort = httpsPort;
-    return service;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -35,33 +25,10 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
-struct Outcome
-{
-    bool answered = false; // finished or failed came
-    bool ok = false;       // it was finished
-    QString reply;
-    int code = 0;
-    QString text;
-};
-
-// Runs one request and waits for it to finish or fail.
+// Runs one balance query and waits for it to finish or fail.
 Outcome post(HttpTransfer &transfer, int timeoutMs = 15000)
 {
-    Outcome outcome;
-    QObject::connect(&transfer, &HttpTransfer::finished, [&](const QByteArray &reply) {
-        outcome.answered = outcome.ok = true;
-        outcome.reply = QString::fromUtf8(reply);
-    });
-    QObject::connect(&transfer, &HttpTransfer::failed, [&](int code, const QString &text) {
-        outcome.answered = true;
-        outcome.code = code;
-        outcome.text = text;
-    });
-    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
-    if (!QTest::qWaitFor([&] { return outcome.answered; }, timeoutMs))
-        ADD_FAILURE() << "no answer within " << timeoutMs << " ms";
-    transfer.disconnect();
-    return outcome;
+    return postAndWait(transfer, QString::fromLatin1(kServiceUrl), QByteArray(kQuery), timeoutMs);
 }
 
 // The module beside the test programs does the work, as it does beside
@@ -190,7 +157,7 @@ TEST_P(BrokenModule, EachRequestFailsAfterPostReturnedNamingTheFile)
         QStringLiteral("Pelmora's network module (") + path + QStringLiteral(") could not be loaded, so nothing can be sent.");
 
     for (int request = 1; request <= 2; ++request) {
-        transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
+        transfer.post(QString::fromLatin1(kServiceUrl), QByteArray(kQuery));
         EXPECT_EQ(failed.count(), request - 1) << "failed came from inside post()";
         EXPECT_TRUE(transfer.isRunning());
         ASSERT_TRUE(failed.wait(2000)) << "request " << request;
@@ -219,7 +186,7 @@ TEST(LoadedNetworkTransfer, AbortDropsTheFailureOfAnUnloadableModule)
     TempFolder folder;
     LoadedNetworkTransfer transfer(folder.file(QStringLiteral("libpelmora_network.so")), loopback(80), QByteArray());
     QSignalSpy failed(&transfer, &HttpTransfer::failed);
-    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
+    transfer.post(QString::fromLatin1(kServiceUrl), QByteArray(kQuery));
     transfer.abort();
     EXPECT_FALSE(transfer.isRunning());
     QTest::qWait(50);
@@ -231,8 +198,8 @@ TEST(LoadedNetworkTransfer, ANewRequestReplacesTheOneWhoseFailureIsPending)
     TempFolder folder;
     LoadedNetworkTransfer transfer(folder.file(QStringLiteral("libpelmora_network.so")), loopback(80), QByteArray());
     QSignalSpy failed(&transfer, &HttpTransfer::failed);
-    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
-    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
+    transfer.post(QString::fromLatin1(kServiceUrl), QByteArray(kQuery));
+    transfer.post(QString::fromLatin1(kServiceUrl), QByteArray(kQuery));
     ASSERT_TRUE(failed.wait(2000));
     QTest::qWait(50);
     EXPECT_EQ(failed.count(), 1);

@@ -1,5 +1,6 @@
 #include "service/network_transfer.h"
 #include "support/process_fixtures.h"
+#include "transfer_requests.h"
 
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -13,45 +14,12 @@ using namespace pelmora::test;
 
 namespace {
 
-constexpr auto kQuery = "UID=demo&PW=1234&VER=2.01&N=?";
-
-ServiceConfig loopback(int httpPort, int httpsPort = 443)
-{
-    ServiceConfig service;
-    service.host = QStringLiteral("127.0.0.1");
-    service.httpPort = httpPort;
-    service.httpsPort = httpsPort;
-    return service;
-}
-
-// What one request ended with: the reply, or the failure's code and text.
-struct Outcome
-{
-    bool answered = false; // finished or failed came
-    bool ok = false;       // it was finished
-    QString reply;
-    int code = 0;
-    QString text;
-};
-
-// Runs one request and waits for it to finish or fail.
+// Runs one request to the URL it actually goes to and waits for it to
+// finish or fail.
 Outcome post(NetworkTransfer &transfer, const QString &body = QString::fromLatin1(kQuery), int timeoutMs = 15000)
 {
-    Outcome outcome;
-    QObject::connect(&transfer, &HttpTransfer::finished, [&](const QByteArray &reply) {
-        outcome.answered = outcome.ok = true;
-        outcome.reply = QString::fromUtf8(reply);
-    });
-    QObject::connect(&transfer, &HttpTransfer::failed, [&](int code, const QString &text) {
-        outcome.answered = true;
-        outcome.code = code;
-        outcome.text = text;
-    });
-    transfer.post(transfer.effectiveUrl(QStringLiteral("http://127.0.0.1/sms/sms.asp")).toString(), body.toUtf8());
-    if (!QTest::qWaitFor([&] { return outcome.answered; }, timeoutMs))
-        ADD_FAILURE() << "no answer within " << timeoutMs << " ms";
-    transfer.disconnect();
-    return outcome;
+    return postAndWait(transfer, transfer.effectiveUrl(QString::fromLatin1(kServiceUrl)).toString(), body.toUtf8(),
+                       timeoutMs);
 }
 
 TEST(NetworkTransfer, PostsTheFormOverHttp)
@@ -88,7 +56,7 @@ TEST(NetworkTransfer, ProtocolDecidesTheSchemeAndPortWhateverTheUrlSays)
 {
     NetworkTransfer transfer(loopback(8080, 8443));
     transfer.setProtocol(HttpTransfer::Protocol::Https);
-    EXPECT_EQ(transfer.effectiveUrl(QStringLiteral("http://127.0.0.1/sms/sms.asp")),
+    EXPECT_EQ(transfer.effectiveUrl(QString::fromLatin1(kServiceUrl)),
               QUrl(QStringLiteral("https://127.0.0.1:8443/sms/sms.asp")));
     transfer.setProtocol(HttpTransfer::Protocol::Http);
     EXPECT_EQ(transfer.effectiveUrl(QStringLiteral("https://127.0.0.1/sms/sms.asp")),
@@ -171,7 +139,7 @@ TEST(NetworkTransfer, AbortEndsTheRequestWithoutASignal)
     NetworkTransfer transfer(loopback(gateway.httpPort()));
     QSignalSpy finished(&transfer, &HttpTransfer::finished);
     QSignalSpy failed(&transfer, &HttpTransfer::failed);
-    transfer.post(QStringLiteral("http://127.0.0.1/sms/sms.asp"), QByteArray(kQuery));
+    transfer.post(QString::fromLatin1(kServiceUrl), QByteArray(kQuery));
     QTest::qWait(100);
     EXPECT_TRUE(transfer.isRunning());
     transfer.abort();
