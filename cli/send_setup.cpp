@@ -30,8 +30,9 @@ bool loadSetup(const Arguments &arguments, SendSetup &setup, QString &error)
                                                    QString());
     SettingsState &settings = setup.settings;
     settings.appFolder = folder.folder;
-    setup.service = loadServiceConfig(settings);
-    loadSettings(settings);
+    const Profile profile = settingsProfile(settings);
+    setup.service = readServiceConfig(profile);
+    loadSettings(settings, profile);
     AccountFile::loadAccount(settings);
     setup.phoneBook.load(settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
     setup.operators = readOperatorList(settings.appFolder + QStringLiteral("op.dat"));

@@ -23,7 +23,11 @@ bool writeSetting(const SettingsState &settings, const QString &section, const Q
 
 void loadSettings(SettingsState &s)
 {
-    const Profile profile = settingsProfile(s);
+    loadSettings(s, settingsProfile(s));
+}
+
+void loadSettings(SettingsState &s, const Profile &profile)
+{
     s.proxyAddress = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyAdress"), QString());
     s.proxyPort = profile.read(QStringLiteral("TCP"), QStringLiteral("ProxyPort"), QStringLiteral("80"));
     s.useProxy = profile.isSwitchedOn(QStringLiteral("TCP"), QStringLiteral("Proxy"));

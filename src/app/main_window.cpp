@@ -51,7 +51,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_settings.appFolder = options.appFolder;
     m_phoneBookReading = std::async(std::launch::async, readPhoneBookFile,
                                     m_settings.appFolder + QString::fromLatin1(kPhoneBookFileName));
-    m_service = loadServiceConfig(m_settings);
+    // One read of pelmora.ini for [Service] and the settings.
+    const Profile settingsFile = settingsProfile(m_settings);
+    m_service = readServiceConfig(settingsFile);
 
     if (options.transfer) {
         m_transfer = options.transfer;
@@ -77,7 +79,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connectDialogCommands();
     connectShellCommands();
     connectFileCommands();
-    startUp();
+    startUp(settingsFile);
 }
 
 MainWindow::~MainWindow()
@@ -189,13 +191,13 @@ void MainWindow::applyConnectionSettings()
     m_transfer->setProxy(proxyServer(m_settings));
 }
 
-void MainWindow::startUp()
+void MainWindow::startUp(const Profile &settingsFile)
 {
     setFixedSize(kWidth, kHeight); // without a balance line
     m_settings.appVersion = QString::fromLatin1(kAppVersion);
     m_transmission->setAppVersion(m_settings.appVersion);
     setWindowTitle(QStringLiteral("Pelmora ") + m_settings.appVersion);
-    loadSettings(m_settings);
+    loadSettings(m_settings, settingsFile);
     applyConnectionSettings();
     AccountFile::loadAccount(m_settings);
     // A placeholder account is a first run: the sign-up page opens now and

@@ -30,6 +30,7 @@ constexpr int twips(int value)
 
 class Desktop;
 class HttpTransfer;
+class Profile;
 class Prompter;
 class RecipientBoxes;
 class RingtoneTab;
@@ -134,7 +135,7 @@ private:
     void openDroppedFile(const QString &path);
     void buildMenus();
     void buildCentralWidget();
-    void startUp();
+    void startUp(const Profile &settingsFile);
     void applyConnectionSettings();
     void layoutStatusRow();
     void connectTransmission();
