@@ -34,6 +34,8 @@ void MainWindow::importContacts()
 // there; phone.dat gets them when the window closes.
 void MainWindow::importContactsFile(const QString &path)
 {
+    // Every recipient box sees the new entries arrive.
+    buildAllTabs();
     const ContactsRead read = readContactsFile(path);
     if (!read.ok()) {
         m_prompter->message(this, MessageIcon::Warning, QString::fromLatin1(kImportContactsTitle),

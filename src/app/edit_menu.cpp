@@ -63,6 +63,14 @@ EditMenu::EditMenu(const Controls &controls, QObject *parent)
     updateEditActions();
 }
 
+void EditMenu::setRingtoneAndPictureControls(QPlainTextEdit *ringtoneBox, QWidget *pictureFocus)
+{
+    m_controls.ringtoneBox = ringtoneBox;
+    m_controls.pictureFocus = pictureFocus;
+    connect(ringtoneBox, &QPlainTextEdit::selectionChanged, this, &EditMenu::updateEditActions);
+    updateEditActions();
+}
+
 QPlainTextEdit *EditMenu::target() const
 {
     switch (m_controls.tabs->currentIndex()) {

@@ -37,6 +37,8 @@ public:
     };
 
     explicit EditMenu(const Controls &controls, QObject *parent = nullptr);
+    // The ringtone and picture tabs' controls, when those tabs are built.
+    void setRingtoneAndPictureControls(QPlainTextEdit *ringtoneBox, QWidget *pictureFocus);
 
     // The box the Edit menu works on, or null on the picture tab.
     QPlainTextEdit *target() const;

@@ -88,37 +88,52 @@ void MainWindow::connectFileCommands()
                                                   RingtoneFileFormat::Rtttl};
     for (qsizetype i = 0; i < m_ringtoneFileActions.size(); ++i) {
         const RingtoneFileFormat format = ringtoneFormats[i];
-        connect(m_ringtoneFileActions[i], &QAction::triggered, m_ringtoneTab,
-                [this, format] { m_ringtoneTab->saveRingtone(format); });
+        connect(m_ringtoneFileActions[i], &QAction::triggered, this,
+                [this, format] { ringtoneTab()->saveRingtone(format); });
     }
     const PictureFileFormat pictureFormats[] = {PictureFileFormat::Otb, PictureFileFormat::Nol, PictureFileFormat::Ngg,
                                                 PictureFileFormat::Png};
     for (qsizetype i = 0; i < m_pictureFileActions.size(); ++i) {
         const PictureFileFormat format = pictureFormats[i];
-        connect(m_pictureFileActions[i], &QAction::triggered, m_pictureTab,
-                [this, format] { m_pictureTab->savePicture(format); });
+        connect(m_pictureFileActions[i], &QAction::triggered, this,
+                [this, format] { pictureTab()->savePicture(format); });
     }
-    connect(m_ringtoneTab, &RingtoneTab::conversionChanged, this, &MainWindow::refreshFileCommands);
-    connect(m_pictureTab, &PictureTab::pictureChanged, this, &MainWindow::refreshFileCommands);
     refreshFileCommands();
 
     // A file dropped on a text box opens too, instead of being typed into it
     // as its name; text dropped there is the box's own.
     setAcceptDrops(true);
-    const QList<QWidget *> children = findChildren<QWidget *>();
+    filterFileDrops(this);
+}
+
+void MainWindow::connectRingtoneAndPictureFiles()
+{
+    connect(m_ringtoneTab, &RingtoneTab::conversionChanged, this, &MainWindow::refreshFileCommands);
+    connect(m_pictureTab, &PictureTab::pictureChanged, this, &MainWindow::refreshFileCommands);
+    refreshFileCommands();
+    filterFileDrops(m_ringtoneTab);
+    filterFileDrops(m_pictureTab);
+}
+
+void MainWindow::filterFileDrops(QWidget *parent)
+{
+    const QList<QWidget *> children = parent->findChildren<QWidget *>();
     for (QWidget *child : children) {
         if (child->acceptDrops())
             child->installEventFilter(this);
     }
 }
 
-// A save is offered only when there is something to save.
+// A save is offered only when there is something to save; nothing is before
+// the ringtone and picture tabs are built.
 void MainWindow::refreshFileCommands()
 {
+    const bool converted = m_ringtoneTab && m_ringtoneTab->conversion().isReady();
     for (QAction *action : std::as_const(m_ringtoneFileActions))
-        action->setEnabled(m_ringtoneTab->conversion().isReady());
+        action->setEnabled(converted);
     // NOL and NGG files hold pictures of 72 x 14 only.
-    const PictureBuffer &picture = m_pictureTab->buffer();
+    const PictureBuffer empty;
+    const PictureBuffer &picture = m_pictureTab ? m_pictureTab->buffer() : empty;
     const bool logoSized = picture.height() == kSmallPictureHeight;
     const bool enabled[] = {!picture.isEmpty(), logoSized, logoSized, !picture.isEmpty()};
     for (qsizetype i = 0; i < m_pictureFileActions.size(); ++i)
@@ -135,7 +150,7 @@ bool MainWindow::handleFileDrag(QDropEvent *event)
         return false;
     const QString path = draggedFile(mime);
     DropTarget target = path.isEmpty() ? DropTarget::None : dropTargetOf(path);
-    if (m_transmission->busy() || (target == DropTarget::Picture && !m_pictureTab->canOpenPicture()))
+    if (m_transmission->busy() || (target == DropTarget::Picture && !pictureTab()->canOpenPicture()))
         target = DropTarget::None;
     if (target == DropTarget::None) {
         event->ignore();
@@ -162,12 +177,12 @@ void MainWindow::openDroppedFile(const QString &path)
         return;
     switch (dropTargetOf(path)) {
     case DropTarget::Ringtone:
-        m_tabs->setCurrentWidget(m_ringtoneTab);
-        m_ringtoneTab->loadRingtoneFile(path);
+        m_tabs->setCurrentIndex(int(TabIndex::Ringtone));
+        ringtoneTab()->loadRingtoneFile(path);
         break;
     case DropTarget::Picture:
-        m_tabs->setCurrentWidget(m_pictureTab);
-        m_pictureTab->openPictureFile(path);
+        m_tabs->setCurrentIndex(int(TabIndex::Picture));
+        pictureTab()->openPictureFile(path);
         break;
     case DropTarget::Contacts:
         importContactsFile(path);

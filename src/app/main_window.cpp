@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace pelmora {
 
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connectTransmission();
     connectDialogCommands();
     connectShellCommands();
+    connectTabPage(m_textTab);
     connectFileCommands();
     startUp(settingsFile);
 }
@@ -137,6 +139,12 @@ void MainWindow::buildMenus()
     m_aboutAction = addItem(help, "aboutAction", tr("&About Pelmora"));
 }
 
+TabContext MainWindow::tabContext()
+{
+    return TabContext{m_settings,  m_service,         *m_transmission,  m_phoneBook,
+                      *m_prompter, m_lastOpenFolder, *m_historyRecorder, *m_batchSender};
+}
+
 void MainWindow::buildCentralWidget()
 {
     auto *central = new QWidget(this);
@@ -147,21 +155,30 @@ void MainWindow::buildCentralWidget()
     m_tabs->setObjectName(QStringLiteral("messageTabs"));
     m_tabs->setAccessibleName(tr("Message kind"));
 
-    const TabContext context{m_settings,  m_service,         *m_transmission,  m_phoneBook,
-                             *m_prompter, m_lastOpenFolder, *m_historyRecorder, *m_batchSender};
-    m_textTab = new TextTab(context);
-    m_ringtoneTab = new RingtoneTab(context);
-    m_pictureTab = new PictureTab(context);
-    m_pages = {m_textTab, m_ringtoneTab, m_pictureTab};
+    m_textTab = new TextTab(tabContext());
+    m_pages = {m_textTab};
     m_tabs->addTab(m_textTab, tr("Instant Message"));
-    m_tabs->addTab(m_ringtoneTab, tr("Ringtone"));
-    m_tabs->addTab(m_pictureTab, tr("Picture"));
+    // The first frame shows the message tab alone; the other two take their
+    // places in the tab widget once it is out, or as soon as one is needed.
+    const auto addSlot = [this](const QString &title) {
+        auto *slot = new QWidget;
+        auto *slotLayout = new QVBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(slot, title);
+        return slot;
+    };
+    m_ringtoneSlot = addSlot(tr("Ringtone"));
+    m_pictureSlot = addSlot(tr("Picture"));
+    // Before the Edit menu hears of the switch: it puts the focus in the new tab.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != int(TabIndex::Message))
+            buildAllTabs();
+    });
 
-    QList<RecipientFrame *> frames;
-    for (TabPage *page : std::as_const(m_pages))
-        frames << page->recipientFrame();
-    m_recipients = new RecipientBoxes(frames, m_phoneBook, *m_prompter,
+    m_recipients = new RecipientBoxes({m_textTab->recipientFrame()}, m_phoneBook, *m_prompter,
                                       m_settings.appFolder + QString::fromLatin1(kCountryFileName), this);
+    // Every box must be there before one box's change is copied to the others.
+    m_recipients->setCompleteFrames([this] { buildAllTabs(); });
 
     m_sendStatusLabel = new QLabel(tr("Send status:"), central);
     m_sendStatusLabel->setObjectName(QStringLiteral("sendStatusCaption"));
@@ -207,7 +224,6 @@ void MainWindow::startUp(const Profile &settingsFile)
         m_desktop->openUrl(servicePageUrl(QString::fromLatin1(ServicePage::kSignUp), m_settings, m_service));
     m_phoneBook.apply(m_phoneBookReading.get());
     m_recipients->selectFirstEntry();
-    m_pictureTab->loadOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
     setStatus(QStringLiteral(" Idle"));
     layoutStatusRow();
     centreOnScreen(this);
@@ -216,6 +232,44 @@ void MainWindow::startUp(const Profile &settingsFile)
         m_firstRunTimer.start();
     }
     emit loaded();
+}
+
+
+RingtoneTab *MainWindow::ringtoneTab()
+{
+    buildAllTabs();
+    return m_ringtoneTab;
+}
+
+PictureTab *MainWindow::pictureTab()
+{
+    buildAllTabs();
+    return m_pictureTab;
+}
+
+TabPage *MainWindow::page(TabIndex tab)
+{
+    if (tab != TabIndex::Message)
+        buildAllTabs();
+    return m_pages[int(tab)];
+}
+
+void MainWindow::buildAllTabs()
+{
+    if (m_ringtoneTab)
+        return;
+    m_ringtoneTab = new RingtoneTab(tabContext(), m_ringtoneSlot);
+    m_pictureTab = new PictureTab(tabContext(), m_pictureSlot);
+    m_ringtoneSlot->layout()->addWidget(m_ringtoneTab);
+    m_pictureSlot->layout()->addWidget(m_pictureTab);
+    const QList<TabPage *> built{m_ringtoneTab, m_pictureTab};
+    m_pages << built;
+    for (TabPage *page : built) {
+        m_recipients->addFrame(page->recipientFrame());
+        connectTabPage(page);
+    }
+    m_pictureTab->loadOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
+    connectRingtoneAndPictureCommands();
 }
 
 void MainWindow::onFirstRunTimer()
@@ -260,8 +314,6 @@ void MainWindow::connectTransmission()
         if (!written)
             setStatus(m_transmission->status() + QString::fromLatin1(kHistoryNotWrittenSuffix));
     });
-    for (TabPage *page : std::as_const(m_pages))
-        connect(page->cancelButton(), &QPushButton::clicked, m_transmission, &TransmissionController::cancel);
 }
 
 void MainWindow::onTransmissionStarted(MessageKind kind)
@@ -269,21 +321,21 @@ void MainWindow::onTransmissionStarted(MessageKind kind)
     // One transmission at a time: no send or balance check can start meanwhile.
     for (TabPage *page : std::as_const(m_pages))
         page->sendButton()->setEnabled(false);
-    m_pages[TabPage::tabOfKind(kind)]->cancelButton()->setEnabled(true);
+    page(TabIndex(TabPage::tabOfKind(kind)))->cancelButton()->setEnabled(true);
     m_balanceAction->setEnabled(false);
 }
 
 void MainWindow::onTransmissionFinished(MessageKind kind)
 {
     const int own = TabPage::tabOfKind(kind);
-    m_pages[own]->cancelButton()->setEnabled(false);
+    page(TabIndex(own))->cancelButton()->setEnabled(false);
     for (TabPage *page : std::as_const(m_pages))
         page->refreshSendButton();
     // The text tab's button comes back whatever the text holds (after a balance
     // check with an empty box too); the ringtone and picture tabs only with
     // something to send, so no message field without data can go out.
     if (own == int(TabIndex::Message))
-        m_pages[own]->sendButton()->setEnabled(true);
+        page(TabIndex(own))->sendButton()->setEnabled(true);
     m_balanceAction->setEnabled(true);
 }
 
@@ -335,7 +387,7 @@ void MainWindow::editFromHistory(const HistoryEntry &entry, bool sendAgain)
         break;
     case SendKind::Ringtone:
         tab = TabIndex::Ringtone;
-        m_ringtoneTab->editRingtone(m.rtttl);
+        ringtoneTab()->editRingtone(m.rtttl);
         break;
     case SendKind::OperatorLogo:
     case SendKind::GroupGraphic:
@@ -345,7 +397,7 @@ void MainWindow::editFromHistory(const HistoryEntry &entry, bool sendAgain)
             : m.kind == SendKind::GroupGraphic                        ? PictureSendKind::GroupGraphic
                                                                       : PictureSendKind::PictureMessage;
         const int height = m.picture.height() > kSmallPictureHeight ? kLargePictureHeight : kSmallPictureHeight;
-        m_pictureTab->editPicture(pictureBitsFromImage(m.picture, height), kind, m.text, m.operatorCode);
+        pictureTab()->editPicture(pictureBitsFromImage(m.picture, height), kind, m.text, m.operatorCode);
         break;
     }
     }
@@ -354,11 +406,11 @@ void MainWindow::editFromHistory(const HistoryEntry &entry, bool sendAgain)
     if (const std::optional<QString> named = phoneBookEntryNamed(m_phoneBook, m.recipientName);
         named && normalizedNumber(recipientNumberOf(*named)).endsWith(m.recipientNumber))
         recipient = *named;
-    TabPage *page = m_pages[int(tab)];
-    page->recipientFrame()->recipientBox()->setEditText(recipient);
+    TabPage *shown = page(tab);
+    shown->recipientFrame()->recipientBox()->setEditText(recipient);
     m_tabs->setCurrentIndex(int(tab));
     if (sendAgain)
-        page->sendButton()->click();
+        shown->sendButton()->click();
     else
         activateWindow();
 }
@@ -379,6 +431,7 @@ bool MainWindow::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_historyPrepared) {
         m_historyPrepared = true;
         prepareHistoryInBackground(m_history->path());
+        QMetaObject::invokeMethod(this, &MainWindow::buildAllTabs, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }

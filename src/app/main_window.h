@@ -29,6 +29,7 @@ constexpr int twips(int value)
 }
 
 class Desktop;
+class EditMenu;
 class HttpTransfer;
 class Profile;
 class Prompter;
@@ -89,8 +90,11 @@ public:
     bool savePhoneBook();
 
     TextTab *textTab() const { return m_textTab; }
-    RingtoneTab *ringtoneTab() const { return m_ringtoneTab; }
-    PictureTab *pictureTab() const { return m_pictureTab; }
+    // The ringtone and picture tabs are built once the first frame is out,
+    // or at the first need of them: asking for one builds both.
+    RingtoneTab *ringtoneTab();
+    PictureTab *pictureTab();
+    void buildAllTabs();
 
     // File > Check Balance.
     void checkBalance();
@@ -125,16 +129,24 @@ private:
     // Wiring of the commands, each group in a file of its own.
     void connectDialogCommands();  // dialog_commands.cpp: Settings, first run
     void connectShellCommands();   // shell_commands.cpp: Edit menu, help, about, web pages
+    void connectTabPage(TabPage *tab);
+    void connectRingtoneAndPictureCommands();
+    void openServicePage(const char *path);
+    void showHelp();
     // file_commands.cpp: the File menu's ringtone and picture saves, file drops
     void addFileCommands(QMenu *file);
     void addContactsCommands(QMenu *file);
     void connectFileCommands();
+    void connectRingtoneAndPictureFiles();
+    void filterFileDrops(QWidget *parent);
     void refreshFileCommands();
     // True when the drag carries local files: then it is the window's.
     bool handleFileDrag(QDropEvent *event);
     void openDroppedFile(const QString &path);
     void buildMenus();
     void buildCentralWidget();
+    TabContext tabContext();
+    TabPage *page(TabIndex tab);
     void startUp(const Profile &settingsFile);
     void applyConnectionSettings();
     void layoutStatusRow();
@@ -169,6 +181,11 @@ private:
     TextTab *m_textTab = nullptr;
     RingtoneTab *m_ringtoneTab = nullptr;
     PictureTab *m_pictureTab = nullptr;
+    // The ringtone and picture tabs' places in the tab widget, empty until
+    // those tabs are built.
+    QWidget *m_ringtoneSlot = nullptr;
+    QWidget *m_pictureSlot = nullptr;
+    // The tabs built so far, in tab order.
     QList<TabPage *> m_pages;
     RecipientBoxes *m_recipients = nullptr;
     QLabel *m_sendStatusLabel = nullptr;
@@ -176,6 +193,7 @@ private:
     QLabel *m_balance = nullptr;
 
     QMenu *m_editMenu = nullptr;
+    EditMenu *m_editCommands = nullptr;
     QAction *m_buyMessagesAction = nullptr;
     QAction *m_balanceAction = nullptr;
     QAction *m_settingsAction = nullptr;

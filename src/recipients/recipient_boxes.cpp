@@ -18,23 +18,56 @@ RecipientBoxes::RecipientBoxes(QList<RecipientFrame *> frames, PhoneBook &phoneB
     , m_prompter(prompter)
     , m_countryFile(std::move(countryFile))
 {
-    for (RecipientFrame *frame : std::as_const(m_frames)) {
-        // Choosing an entry from a list copies nothing; every edit by the user
-        // (typing, deleting, pasting, undo) copies what the box now shows.
-        connect(frame->recipientBox()->lineEdit(), &QLineEdit::textEdited, this,
-                [this, frame] { mirrorTypedText(frame, frame->recipientText()); });
-        connect(frame->deleteButton(), &QAbstractButton::clicked, this,
-                [this, frame] { deleteChosenEntry(int(m_frames.indexOf(frame))); });
-        connect(frame->addButton(), &QAbstractButton::clicked, this, &RecipientBoxes::showNewRecipientDialog);
-    }
+    for (RecipientFrame *frame : std::as_const(m_frames))
+        wire(frame);
+    followPhoneBook();
+}
+
+void RecipientBoxes::followPhoneBook()
+{
     // The boxes handle the insertion first (they were given the model before),
-    // then these put back what the boxes showed.
+    // then these put back what the boxes showed; a box added later is given
+    // the model later, so these go after it again.
+    disconnect(&m_phoneBook, &QAbstractItemModel::rowsAboutToBeInserted, this, nullptr);
+    disconnect(&m_phoneBook, &QAbstractItemModel::rowsInserted, this, nullptr);
     connect(&m_phoneBook, &QAbstractItemModel::rowsAboutToBeInserted, this, &RecipientBoxes::rememberUnselectedTexts);
     connect(&m_phoneBook, &QAbstractItemModel::rowsInserted, this, &RecipientBoxes::restoreUnselectedTexts);
 }
 
+void RecipientBoxes::wire(RecipientFrame *frame)
+{
+    // Choosing an entry from a list copies nothing; every edit by the user
+    // (typing, deleting, pasting, undo) copies what the box now shows.
+    connect(frame->recipientBox()->lineEdit(), &QLineEdit::textEdited, this,
+            [this, frame] { mirrorTypedText(frame, frame->recipientText()); });
+    connect(frame->deleteButton(), &QAbstractButton::clicked, this,
+            [this, frame] { deleteChosenEntry(int(m_frames.indexOf(frame))); });
+    connect(frame->addButton(), &QAbstractButton::clicked, this, &RecipientBoxes::showNewRecipientDialog);
+}
+
+void RecipientBoxes::addFrame(RecipientFrame *frame)
+{
+    m_frames.append(frame);
+    wire(frame);
+    followPhoneBook();
+    if (m_phoneBook.count() > 0)
+        frame->recipientBox()->setCurrentIndex(0);
+}
+
+void RecipientBoxes::setCompleteFrames(std::function<void()> completeFrames)
+{
+    m_completeFrames = std::move(completeFrames);
+}
+
+void RecipientBoxes::completeFrames()
+{
+    if (m_completeFrames)
+        m_completeFrames();
+}
+
 void RecipientBoxes::mirrorTypedText(RecipientFrame *source, const QString &text)
 {
+    completeFrames();
     for (RecipientFrame *frame : std::as_const(m_frames)) {
         if (frame != source)
             frame->recipientBox()->setEditText(text);
@@ -74,6 +107,7 @@ void RecipientBoxes::selectFirstEntry()
 
 void RecipientBoxes::deleteChosenEntry(int frameIndex)
 {
+    completeFrames();
     if (m_phoneBook.count() == 0 || frameIndex < 0 || frameIndex >= m_frames.size())
         return;
     m_phoneBook.removeAt(selectedEntry(m_frames[frameIndex]->recipientBox()));
@@ -83,6 +117,7 @@ void RecipientBoxes::deleteChosenEntry(int frameIndex)
 
 void RecipientBoxes::showNewRecipientDialog()
 {
+    completeFrames();
     // A closed dialog is on its way out (deleted on close); it is not reused.
     if (!m_dialog || m_dialog->isHidden()) {
         QWidget *owner = m_frames.isEmpty() ? nullptr : m_frames.first()->window();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace pelmora {
@@ -26,6 +28,13 @@ public:
     RecipientBoxes(QList<RecipientFrame *> frames, PhoneBook &phoneBook, Prompter &prompter,
                    QString countryFile, QObject *parent = nullptr);
 
+    // A frame built after start-up, in the state start-up left the others in:
+    // its first entry when the phone book has any.
+    void addFrame(RecipientFrame *frame);
+    // Called before a change in one box is copied to the others, so frames
+    // still to be built get it too.
+    void setCompleteFrames(std::function<void()> completeFrames);
+
     // The first entry in every box, when the phone book has any.
     void selectFirstEntry();
     // Removes the entry chosen in that frame's box; typed text removes nothing.
@@ -34,12 +43,16 @@ public:
     void showNewRecipientDialog();
 
 private:
+    void wire(RecipientFrame *frame);
+    void followPhoneBook();
+    void completeFrames();
     void mirrorTypedText(RecipientFrame *source, const QString &text);
     void rememberUnselectedTexts();
     void restoreUnselectedTexts();
     void onDialogClosed();
 
     QList<RecipientFrame *> m_frames;
+    std::function<void()> m_completeFrames;
     PhoneBook &m_phoneBook;
     Prompter &m_prompter;
     QString m_countryFile;

@@ -51,8 +51,18 @@ protected:
         folder.write(QStringLiteral("pelmora.ini"), ini + extraIni);
     }
 
+    // The window once its first frame is out: every tab built.
     // trustedPem: certificates (PEM) trusted besides the system's.
     MainWindow &open(HttpTransfer *transfer = nullptr, QByteArray trustedPem = {})
+    {
+        openBeforeFirstFrame(transfer, std::move(trustedPem));
+        window->buildAllTabs();
+        return *window;
+    }
+
+    // The window as its first frame finds it: the ringtone and picture tabs
+    // not built yet.
+    MainWindow &openBeforeFirstFrame(HttpTransfer *transfer = nullptr, QByteArray trustedPem = {})
     {
         MainWindow::Options options;
         options.appFolder = folder.path();
