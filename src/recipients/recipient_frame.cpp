@@ -1,7 +1,7 @@
 #include "recipients/recipient_frame.h"
 
-#include "base/deferred_icon.h"
 #include "recipients/phone_book.h"
+#include "recipients/recipient_icons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -70,13 +69,13 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->lineEdit()->setAccessibleName(title);
 
     m_add->setObjectName(named(index, "AddRecipientButton"));
-    m_add->setIcon(deferredStyleIcon(QStyle::SP_FileDialogNewFolder));
+    m_add->setIcon(newRecipientIcon());
     m_add->setToolTip(tr("New recipient"));
     m_add->setAccessibleName(tr("New recipient"));
     m_add->setText(tr("New recipient"));
 
     m_delete->setObjectName(named(index, "DeleteRecipientButton"));
-    m_delete->setIcon(deferredStyleIcon(QStyle::SP_TrashIcon));
+    m_delete->setIcon(deleteRecipientIcon());
     m_delete->setToolTip(tr("Delete recipient"));
     m_delete->setAccessibleName(tr("Delete recipient"));
     m_delete->setText(tr("Delete recipient"));
