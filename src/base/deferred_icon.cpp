@@ -1,6 +1,5 @@
 #include "base/deferred_icon.h"
 
-#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -74,11 +73,6 @@ private:
 QIcon deferredIcon(std::function<QIcon()> make)
 {
     return QIcon(new DeferredIconEngine(std::move(make)));
-}
-
-QIcon deferredStyleIcon(QStyle::StandardPixmap which)
-{
-    return deferredIcon([which] { return QApplication::style()->standardIcon(which); });
 }
 
 } // namespace pelmora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QStyle>
 
 #include <functional>
 
@@ -11,8 +10,5 @@ namespace pelmora {
 // files are decoded in every size at once; a button on a tab not yet shown
 // need not pay for that before the window's first frame.
 QIcon deferredIcon(std::function<QIcon()> make);
-
-// The application style's standard icon, made when first drawn.
-QIcon deferredStyleIcon(QStyle::StandardPixmap which);
 
 } // namespace pelmora

@@ -1,7 +1,7 @@
 #include "recipients/recipient_frame.h"
 
-#include "base/deferred_icon.h"
 #include "recipients/phone_book.h"
+#include "recipients/recipient_icons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -47,6 +46,11 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->setObjectName(named(index, "RecipientBox"));
     m_recipient->setEditable(true);
     m_recipient->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: it would lengthen a typed number to a stored entry in
+    // this box alone. What the box shows is what is typed, in all three
+    // boxes alike, and what is sent; entries are chosen from the list.
+    // Removed before the model is set, so no completer ever indexes the book.
+    m_recipient->setCompleter(nullptr);
     m_recipient->setModel(&phoneBook);
     // Sized for a fixed number of characters rather than by measuring every
     // entry, and the list draws every row at one height: a phone book of
@@ -58,10 +62,6 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->setIconSize(QSize(0, 0));
     if (auto *list = qobject_cast<QListView *>(m_recipient->view()))
         list->setUniformItemSizes(true);
-    // No completion: it would lengthen a typed number to a stored entry in
-    // this box alone. What the box shows is what is typed, in all three
-    // boxes alike, and what is sent; entries are chosen from the list.
-    m_recipient->setCompleter(nullptr);
     // Room for a long list of recipients separated by ";"; a paste of a whole
     // document is cut here rather than laid out in three boxes.
     m_recipient->lineEdit()->setMaxLength(kMaxRecipientTextLength);
@@ -70,13 +70,13 @@ RecipientFrame::RecipientFrame(int index, const QString &title, PhoneBook &phone
     m_recipient->lineEdit()->setAccessibleName(title);
 
     m_add->setObjectName(named(index, "AddRecipientButton"));
-    m_add->setIcon(deferredStyleIcon(QStyle::SP_FileDialogNewFolder));
+    m_add->setIcon(newRecipientIcon());
     m_add->setToolTip(tr("New recipient"));
     m_add->setAccessibleName(tr("New recipient"));
     m_add->setText(tr("New recipient"));
 
     m_delete->setObjectName(named(index, "DeleteRecipientButton"));
-    m_delete->setIcon(deferredStyleIcon(QStyle::SP_TrashIcon));
+    m_delete->setIcon(deleteRecipientIcon());
     m_delete->setToolTip(tr("Delete recipient"));
     m_delete->setAccessibleName(tr("Delete recipient"));
     m_delete->setText(tr("Delete recipient"));

@@ -1,6 +1,5 @@
 #include "base/deferred_icon.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -47,16 +46,4 @@ TEST(DeferredIcon, AnEmptyIconIsNullOnceMade)
     const QIcon icon = deferredIcon([] { return QIcon(); });
     EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
     EXPECT_TRUE(icon.isNull());
-}
-
-TEST(DeferredIcon, AStyleIconDrawsAsTheStyleDoes)
-{
-    for (const QStyle::StandardPixmap which : {QStyle::SP_TrashIcon, QStyle::SP_FileDialogNewFolder}) {
-        const QIcon expected = QApplication::style()->standardIcon(which);
-        const QIcon deferred = deferredStyleIcon(which);
-        EXPECT_EQ(deferred.availableSizes(), expected.availableSizes());
-        EXPECT_EQ(deferred.pixmap(QSize(16, 16)).toImage(), expected.pixmap(QSize(16, 16)).toImage());
-        EXPECT_EQ(deferred.pixmap(QSize(16, 16), QIcon::Disabled).toImage(),
-                  expected.pixmap(QSize(16, 16), QIcon::Disabled).toImage());
-    }
 }
