@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "base/background_pool.h"
 #include "base/module_path.h"
 
 #include <QBuffer>
@@ -180,7 +181,7 @@ void prepareHistoryInBackground(const QString &path)
     // Where the module is, found on this thread: the program's folder is not
     // asked for from another one.
     const QString module = modulePath(QLatin1String(kHistoryModuleName));
-    QThreadPool::globalInstance()->start([path, module] {
+    backgroundPool().start([path, module] {
         const CreateHistoryDatabase createDatabase = historyFactory(module, nullptr);
         if (!createDatabase)
             return;

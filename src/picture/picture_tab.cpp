@@ -1,5 +1,6 @@
 #include "picture/picture_tab.h"
 
+#include "base/background_pool.h"
 #include "base/settings_state.h"
 #include "base/prompter.h"
 #include "base/prompter.h"
@@ -281,7 +282,7 @@ void PictureTab::readPictureInBackground(const QString &path)
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     applyControls(m_controls);
     QPointer<PictureTab> tab(this);
-    QThreadPool::globalInstance()->start([tab, path, cancel] {
+    backgroundPool().start([tab, path, cancel] {
         const PictureOpening opening = loadAnyPictureFile(path, cancel.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -442,7 +443,7 @@ void PictureTab::readAdjustSourceInBackground()
     applyControls(m_controls);
     QPointer<PictureTab> tab(this);
     const QString path = m_sourcePath;
-    QThreadPool::globalInstance()->start([tab, path, cancel] {
+    backgroundPool().start([tab, path, cancel] {
         const AdjustSourceReading reading = readAdjustSource(path, cancel.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

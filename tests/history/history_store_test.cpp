@@ -1,3 +1,4 @@
+#include "base/background_pool.h"
 #include "history/history_store.h"
 #include "support/temp_folder.h"
 
@@ -246,7 +247,7 @@ TEST(HistoryStore, PreparingInTheBackgroundCreatesNothingAndChangesNothingDamage
     TempFolder folder;
     const QString path = folder.file(QString::fromLatin1(kHistoryFileName));
     prepareHistoryInBackground(path);
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     EXPECT_FALSE(QFileInfo::exists(path));
 
     {
@@ -254,7 +255,7 @@ TEST(HistoryStore, PreparingInTheBackgroundCreatesNothingAndChangesNothingDamage
         ASSERT_TRUE(store.append(failedTextEntry())) << store.errorText().toStdString();
     }
     prepareHistoryInBackground(path);
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     HistoryStore store(path);
     EXPECT_TRUE(store.append(pictureMessageEntry())) << store.errorText().toStdString();
     EXPECT_EQ(store.entries().size(), 2);
@@ -262,7 +263,7 @@ TEST(HistoryStore, PreparingInTheBackgroundCreatesNothingAndChangesNothingDamage
     TempFolder damaged;
     damaged.write(QString::fromLatin1(kHistoryFileName), noise());
     prepareHistoryInBackground(damaged.file(QString::fromLatin1(kHistoryFileName)));
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     EXPECT_EQ(damaged.read(QString::fromLatin1(kHistoryFileName)), noise());
 }
 
@@ -406,7 +407,7 @@ TEST(HistoryStore, HistoriesOpenedOnSeveralThreadsAtOnceAllWrite)
     HistoryStore store(folder.file(QString::fromLatin1(kHistoryFileName)));
     EXPECT_EQ(store.append(pictureMessageEntry()), 1) << store.errorText().toStdString();
     pool.waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(written[i], 1) << "history " << i;
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("prepared.sqlite"))));
