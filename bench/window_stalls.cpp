@@ -152,13 +152,18 @@ struct Window
 
     void open()
     {
+        create();
+        window->show();
+        settle(100);
+    }
+
+    void create()
+    {
         MainWindow::Options options;
         options.appFolder = folder.path();
         options.prompter = &prompter;
         options.desktop = &desktop;
         window = std::make_unique<MainWindow>(options);
-        window->show();
-        settle(100);
     }
 };
 
@@ -187,9 +192,13 @@ void measureSmallBook(const GatewayProcess &gateway, StallMeter &meter, Results 
     };
     send("send a text message (first ever: makes history.sqlite)");
     send("send a text message (again)");
-    // A new session over the same folder: its history file exists.
+    // A new session over the same folder: its history file exists. From the
+    // window shown to its ringtone and picture tabs built after the first frame.
     w.window.reset();
-    w.open();
+    w.create();
+    results["show: first frame, then the other two tabs built"].push_back(measure(
+        meter, [&] { w.window->show(); }, [&] { return w.window->findChild<QPlainTextEdit *>(QStringLiteral("ringtoneEdit")) != nullptr; }));
+    settle(100);
     tabs = w.child<QTabWidget>("messageTabs");
     text = w.child<QPlainTextEdit>("messageEdit");
     text->setPlainText(QStringLiteral("Dinner at eight?"));
