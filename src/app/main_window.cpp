@@ -234,7 +234,6 @@ void MainWindow::startUp(const Profile &settingsFile)
     emit loaded();
 }
 
-
 RingtoneTab *MainWindow::ringtoneTab()
 {
     buildAllTabs();
@@ -264,9 +263,9 @@ void MainWindow::buildAllTabs()
     m_pictureSlot->layout()->addWidget(m_pictureTab);
     const QList<TabPage *> built{m_ringtoneTab, m_pictureTab};
     m_pages << built;
-    for (TabPage *page : built) {
-        m_recipients->addFrame(page->recipientFrame());
-        connectTabPage(page);
+    for (TabPage *tab : built) {
+        m_recipients->addFrame(tab->recipientFrame());
+        connectTabPage(tab);
     }
     m_pictureTab->loadOperatorList(m_settings.appFolder + QStringLiteral("op.dat"));
     connectRingtoneAndPictureCommands();
@@ -319,8 +318,8 @@ void MainWindow::connectTransmission()
 void MainWindow::onTransmissionStarted(MessageKind kind)
 {
     // One transmission at a time: no send or balance check can start meanwhile.
-    for (TabPage *page : std::as_const(m_pages))
-        page->sendButton()->setEnabled(false);
+    for (TabPage *tab : std::as_const(m_pages))
+        tab->sendButton()->setEnabled(false);
     page(TabIndex(TabPage::tabOfKind(kind)))->cancelButton()->setEnabled(true);
     m_balanceAction->setEnabled(false);
 }
@@ -329,8 +328,8 @@ void MainWindow::onTransmissionFinished(MessageKind kind)
 {
     const int own = TabPage::tabOfKind(kind);
     page(TabIndex(own))->cancelButton()->setEnabled(false);
-    for (TabPage *page : std::as_const(m_pages))
-        page->refreshSendButton();
+    for (TabPage *tab : std::as_const(m_pages))
+        tab->refreshSendButton();
     // The text tab's button comes back whatever the text holds (after a balance
     // check with an empty box too); the ringtone and picture tabs only with
     // something to send, so no message field without data can go out.
