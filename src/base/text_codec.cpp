@@ -1,47 +1,39 @@
 #include "base/text_codec.h"
 
-#include <QStringDecoder>
+#include "base/text_decoding.h"
 
-#include <array>
+#include <string_view>
 
 namespace pelmora::codec {
 
 namespace {
 
-// 0x80..0x9F differ from Latin-1; 0 marks the five unassigned bytes.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+char16_t *unitsOf(QString &text)
+{
+    return reinterpret_cast<char16_t *>(text.data());
+}
 
 } // namespace
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
-            text.append(QChar(kHighControls[byte - 0x80]));
-        else
-            text.append(QChar(char16_t{byte}));
-    }
+    if (bytes.isEmpty())
+        return {};
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *const units = unitsOf(text);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        units[i] = windows1252Char(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 
 unsigned char windows1252Byte(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<unsigned char>(u);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] != 0 && kHighControls[i] == u)
-            return static_cast<unsigned char>(0x80 + i);
-    }
-    return '?';
+    return windows1252Byte(c.unicode());
 }
 
 QByteArray toWindows1252(const QString &text)
@@ -55,14 +47,12 @@ QByteArray toWindows1252(const QString &text)
 
 QString decodeTextFile(const QByteArray &bytes)
 {
-    // Stateless: a sequence cut short at the end is an error here, not a
-    // tail kept for input that never comes, so the file's last character
-    // cannot vanish.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
+    if (bytes.isEmpty())
+        return {};
+    // Decoded in place: a phone book of megabytes is copied no more than once.
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(static_cast<qsizetype>(decodeTextFile(viewOf(bytes), unitsOf(text))));
+    return text;
 }
 
 } // namespace pelmora::codec
