@@ -4,7 +4,7 @@ namespace pelmora {
 
 QString ringtoneMessageField(const QString &ringtoneHex)
 {
-    return userDataMessageField(QLatin1String(kRingtoneHeaderHex), ringtoneHex);
+    return QString::fromStdString(rtttl::messageField(ringtoneHex.toStdString()));
 }
 
 ServiceRequest buildRingtoneRequest(const ServiceConfig &service, SettingsState &settings,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ringtone/ringtone_rules.h"
 #include "service/request_builder.h"
 
 #include <QString>
@@ -8,12 +9,6 @@ namespace pelmora {
 
 struct ServiceConfig;
 struct SettingsState;
-
-// Header segment of a ringtone's message field: 01, then 07 octets of user
-// data header: header length 06, IEI 05 (application port addressing, 16-bit
-// ports, 3GPP TS 23.040 9.2.3.24.4) of length 04, destination port 0x1581
-// (the Smart Messaging ringtone port) and source port 0x0000.
-inline constexpr auto kRingtoneHeaderHex = "010706050415810000";
 
 // "|" + header + "|" + the ringtone's hex: the value of field M.
 QString ringtoneMessageField(const QString &ringtoneHex);

@@ -1,98 +1,45 @@
 #include "ringtone/rtttl_parser.h"
 
+#include "ringtone/ringtone_rules.h"
+
 namespace pelmora {
 
 namespace {
 
-// "0" to "9" only: a Unicode digit of another script is no duration or octave.
-bool isAsciiDigit(QChar c)
+std::u16string_view utf16(const QString &text)
 {
-    return c >= u'0' && c <= u'9';
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
-// Blanks only; tabs and line breaks stay where they are.
-QString trimBlanks(const QString &text)
+QString fromUtf16(const std::u16string &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-// The text before the first separator, empty when there is none.
-QString before(const QString &text, QChar separator)
-{
-    const qsizetype at = text.indexOf(separator);
-    return at < 0 ? QString() : text.left(at);
-}
-
-// The text after the first separator, the whole text when there is none.
-QString after(const QString &text, QChar separator)
-{
-    const qsizetype at = text.indexOf(separator);
-    return at < 0 ? text : text.mid(at + 1);
-}
-
-QString withoutAny(QString text, QStringView characters)
-{
-    text.removeIf([characters](QChar c) { return characters.contains(c); });
-    return text;
+    return QString::fromStdU16String(text);
 }
 
 } // namespace
 
 ParsedRingtone parseRtttl(const QString &text)
 {
+    const rtttl::Parsed read = rtttl::parse(utf16(text));
     ParsedRingtone parsed;
-    const QString work = trimBlanks(text);
-
-    parsed.title = withoutAny(before(work, u':'), u"\r\n").left(kMaxTitleLength);
-
-    const QString rest = withoutAny(after(work, u':'), u"\r\n ");
-    const QString defaults = before(rest, u':');
-    const QString noteSection = after(rest, u':');
-
-    // The defaults are read by position, whatever their keys say.
-    if (defaults.contains(QLatin1String("d="), Qt::CaseInsensitive)) {
-        const QString first = before(defaults, u',');
-        const QString remainder = after(defaults, u',');
-        const QString second = before(remainder, u',');
-        const QString third = after(remainder, u',');
-        parsed.defaultDuration = first.mid(2);
-        parsed.defaultOctave = second.mid(2, 1);
-        parsed.tempo = third.mid(2);
-    }
-
-    parsed.notes = noteSection.split(u',', Qt::KeepEmptyParts);
+    parsed.title = fromUtf16(read.title);
+    parsed.defaultDuration = fromUtf16(read.defaultDuration);
+    parsed.defaultOctave = fromUtf16(read.defaultOctave);
+    parsed.tempo = fromUtf16(read.tempo);
+    parsed.notes.reserve(qsizetype(read.notes.size()));
+    for (const std::u16string &note : read.notes)
+        parsed.notes.append(fromUtf16(note));
     return parsed;
 }
 
 NoteToken readNoteToken(const QString &token)
 {
+    const rtttl::NoteToken read = rtttl::readNoteToken(utf16(token));
     NoteToken note;
-    note.dotted = token.contains(u'.');
-    QString rest = token;
-    rest.remove(u'.');
-
-    qsizetype digits = 0;
-    while (digits < rest.size() && isAsciiDigit(rest[digits]))
-        ++digits;
-    note.durationDigits = rest.left(qMin<qsizetype>(digits, 2));
-    rest.remove(0, digits);
-
-    if (!rest.isEmpty()) {
-        qsizetype nameLength = 1;
-        if (rest.size() > 1 && rest[1] == u'#')
-            nameLength = 2;
-        note.noteName = rest.left(nameLength).toUpper();
-        rest.remove(0, nameLength);
-    }
-
-    if (!rest.isEmpty() && isAsciiDigit(rest[0]))
-        note.octaveDigit = rest.left(1);
+    note.dotted = read.dotted;
+    note.durationDigits = fromUtf16(read.durationDigits);
+    note.noteName = fromUtf16(read.noteName).toUpper();
+    note.octaveDigit = fromUtf16(read.octaveDigit);
     return note;
 }
 

@@ -27,7 +27,6 @@ struct ParsedRingtone
     QStringList notes;                             // raw note tokens, never empty
 };
 
-inline constexpr int kMaxTitleLength = 10;
 
 // Splits the text into title, defaults and note tokens. Never rejects text:
 // a part that cannot be found is empty.

@@ -1,5 +1,7 @@
 #include "service/request_builder.h"
 
+#include "service/message_field.h"
+
 #include "service/service_config.h"
 #include "base/settings_state.h"
 #include "base/text_codec.h"
@@ -55,7 +57,8 @@ QString percentEncodeValue(const QString &value)
 
 QString userDataMessageField(const QString &headerHex, const QString &dataHex)
 {
-    return u'|' + headerHex + u'|' + dataHex;
+    // Hex is ASCII.
+    return QString::fromLatin1(userDataField(headerHex.toLatin1().toStdString(), dataHex.toLatin1().toStdString()));
 }
 
 QString prepareSender(SettingsState &settings, SenderRule rule)

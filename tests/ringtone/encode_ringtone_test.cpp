@@ -1,5 +1,8 @@
 #include "support/process_fixtures.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
 
 namespace pelmora {
@@ -42,14 +45,33 @@ TEST(EncodeRingtoneCliTest, PrintsTheMessageFieldOrTheRefusal)
         {"too long", {"-"}, longTune(), 1, "",
          "Ringtone is too long to send.\nDelete from the end until it fits.\n"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::RunResult r = test::runProgram(
-            QStringLiteral(PELMORA_CLI_PATH), QStringList{"encode", "ringtone"} + c.arguments, c.input);
-        EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
+    // pelmora-cli encodes without Qt; the program with every command, over
+    // Qt's strings, must say exactly the same.
+    for (const char *program : {PELMORA_CLI_PATH, PELMORA_CLI_FULL_PATH}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(program) + ": " + c.name);
+            const test::RunResult r = test::runProgram(
+                QString::fromUtf8(program), QStringList{"encode", "ringtone"} + c.arguments, c.input);
+            EXPECT_EQ(r.exitCode, c.exitCode);
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_EQ(r.err, c.err);
+        }
     }
+}
+
+// A script encoding ringtones starts no Qt library at all.
+TEST(EncodeRingtoneCliTest, LoadsNoQtLibrary)
+{
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists what the program needs and runs nothing.
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    loader.setProcessEnvironment(environment);
+    loader.start(QStringLiteral(PELMORA_CLI_PATH), {QStringLiteral("encode"), QStringLiteral("ringtone"), fixture("crlf_lines.txt")});
+    ASSERT_TRUE(loader.waitForFinished(30000));
+    const QByteArray libraries = loader.readAllStandardOutput();
+    EXPECT_TRUE(libraries.contains("libc.so")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt")) << libraries.toStdString();
 }
 
 // Standard input is read no further than a ringtone file may hold: 16 MB
@@ -70,7 +92,15 @@ TEST(EncodeRingtoneCliTest, UnreadableFileIsRefused)
                                                {"encode", "ringtone", fixture("no_such_file.txt")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains("no_such_file.txt")) << r.err.toStdString();
+    EXPECT_EQ(r.err, "pelmora-cli: cannot read " + fixture("no_such_file.txt").toUtf8() + ": No such file or directory\n");
+    // A folder opens, but is no file: said as Qt's file layer says it.
+    const QString folder = QStringLiteral(PELMORA_FIXTURES_DIR "/ringtone");
+    for (const char *program : {PELMORA_CLI_PATH, PELMORA_CLI_FULL_PATH}) {
+        SCOPED_TRACE(program);
+        const test::RunResult d = test::runProgram(QString::fromUtf8(program), {"encode", "ringtone", folder});
+        EXPECT_EQ(d.exitCode, 1);
+        EXPECT_EQ(d.err, "pelmora-cli: cannot read " + folder.toUtf8() + ": file to open is a directory\n");
+    }
 }
 
 TEST(EncodeRingtoneCliTest, WrongArgumentCountIsAUsageError)

@@ -1,7 +1,7 @@
-// pelmora-cli as started: it runs the commands that need nothing but Qt Core
-// (the ringtone's) itself, with no application object, and hands every other
-// command to pelmora-cli-full, so a script converting ringtones never loads
-// the picture, network and account libraries.
+// pelmora-cli-core: the commands that need nothing but Qt Core (the
+// ringtone's), with no application object, so converting a ringtone never
+// loads the picture, network and account libraries; pelmora-cli hands it
+// `convert ringtone`. Any other command goes on to pelmora-cli-full.
 
 #include "command.h"
 
