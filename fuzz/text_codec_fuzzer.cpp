@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 
 #include "base/text_codec.h"
+#include "base/text_decoding.h"
 #include "form_fields.h"
 
 #include <QStringDecoder>
@@ -25,6 +26,23 @@ bool isStrictUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return !utf8.hasError();
+}
+
+// Qt's reading of a file, the reference for the plain decoder: UTF-8 from the
+// stateless decoder when it reports no error, else ICU's windows-1252, which
+// shares no code with the program's table (the program's table when Qt has no ICU).
+std::u16string qtTextFile(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.toStdU16String();
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        return codec::fromWindows1252(bytes).toStdU16String();
+    const QString fallback = windows1252.decode(bytes);
+    FUZZ_CHECK(!windows1252.hasError());
+    return fallback.toStdU16String();
 }
 
 } // namespace
@@ -66,6 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         FUZZ_CHECK(file == decoded);
     }
+
+    // The decoder without Qt reads a file as Qt does, into its own string or
+    // into a buffer of the file's size, and the Qt function agrees with it.
+    const std::u16string plain = codec::decodeTextFile(view);
+    FUZZ_CHECK(plain == qtTextFile(bytes));
+    FUZZ_CHECK(file.toStdU16String() == plain);
+    std::u16string buffer(size + 1, u'#');
+    const std::size_t length = codec::decodeTextFile(view, buffer.data());
+    FUZZ_CHECK(length <= size && buffer.back() == u'#');
+    FUZZ_CHECK(buffer.compare(0, length, plain) == 0 && length == plain.size());
+    FUZZ_CHECK(codec::fromWindows1252(view) == decoded.toStdU16String());
 
     // The gateway reads the same octets the same way.
     FUZZ_CHECK(gateway::isValidUtf8(view) == utf8);
