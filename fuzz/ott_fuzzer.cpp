@@ -61,7 +61,7 @@ QString titleThroughRtttl(QString title)
     title.remove(0, blanks);
     title.remove(u'\r');
     title.remove(u'\n');
-    title = title.left(kMaxTitleLength);
+    title = title.left(qsizetype(rtttl::kMaxTitleLength));
     QByteArray bytes;
     for (const QChar c : title)
         bytes.append(static_cast<char>(codec::windows1252Byte(c)));

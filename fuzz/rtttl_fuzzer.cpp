@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = codec::decodeTextFile(fuzz::bytesOf(data, size));
 
     const ParsedRingtone parsed = parseRtttl(text);
-    FUZZ_CHECK(parsed.title.size() <= kMaxTitleLength);
+    FUZZ_CHECK(std::size_t(parsed.title.size()) <= rtttl::kMaxTitleLength);
     FUZZ_CHECK(!parsed.notes.isEmpty());
     std::vector<NoteToken> tokens;
     for (const QString &token : parsed.notes) {
