@@ -86,6 +86,35 @@ TEST(DesktopFiles, InstallPlacesEveryDesktopFile)
     EXPECT_EQ(icon.size(), QSize(48, 48));
 }
 
+// Installed, pelmora-cli finds the two programs it hands commands to under
+// libexec: convert ringtone goes to the one on Qt Core, the rest to the full one.
+TEST(DesktopFiles, InstalledCommandLineHandsEachCommandOn)
+{
+    TempFolder prefix;
+    const RunResult install =
+        runProgram(tool("cmake"), {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix.path()},
+                   {}, 60000);
+    ASSERT_EQ(install.exitCode, 0) << output(install).toStdString();
+    const QString cli = prefix.file(QStringLiteral("bin/pelmora-cli"));
+    const QByteArray tune = "Tune:d=4,o=5,b=63:c";
+
+    const RunResult encoded = runProgram(cli, {QStringLiteral("encode"), QStringLiteral("ringtone"), QStringLiteral("-")}, tune);
+    EXPECT_EQ(encoded.exitCode, 0) << output(encoded).toStdString();
+    EXPECT_TRUE(encoded.out.startsWith("|010706050415810000|")) << encoded.out.toStdString();
+
+    const QString ott = prefix.file(QStringLiteral("tune.ott"));
+    const RunResult converted = runProgram(
+        cli, {QStringLiteral("convert"), QStringLiteral("ringtone"), QStringLiteral("--to"), QStringLiteral("ott"),
+              QStringLiteral("-"), ott},
+        tune);
+    EXPECT_EQ(converted.exitCode, 0) << output(converted).toStdString();
+    EXPECT_TRUE(QFile::exists(ott));
+
+    const RunResult help = runProgram(cli, {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0) << output(help).toStdString();
+    EXPECT_TRUE(help.out.contains("send text")) << help.out.toStdString();
+}
+
 TEST(DesktopFiles, DebianPackageBuildsWithItsLibraryDependencies)
 {
     const QString cpack = tool("cpack");
