@@ -69,12 +69,17 @@ TEST(DesktopFiles, UserGuideIsSelfContainedAndBesideTheProgram)
         EXPECT_TRUE(guide.contains(QString::fromUtf8(status))) << status;
 }
 
+// The build installed under prefix, as a package would install it.
+RunResult install(const TempFolder &prefix)
+{
+    return runProgram(tool("cmake"), {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix.path()},
+                      {}, 60000);
+}
+
 TEST(DesktopFiles, InstallPlacesEveryDesktopFile)
 {
     TempFolder prefix;
-    const RunResult result =
-        runProgram(tool("cmake"), {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix.path()},
-                   {}, 60000);
+    const RunResult result = install(prefix);
     ASSERT_EQ(result.exitCode, 0) << output(result).toStdString();
     for (const char *path : {"bin/pelmora", "share/applications/net.pelmora.Pelmora.desktop",
                              "share/metainfo/net.pelmora.Pelmora.metainfo.xml",
@@ -91,10 +96,8 @@ TEST(DesktopFiles, InstallPlacesEveryDesktopFile)
 TEST(DesktopFiles, InstalledCommandLineHandsEachCommandOn)
 {
     TempFolder prefix;
-    const RunResult install =
-        runProgram(tool("cmake"), {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix.path()},
-                   {}, 60000);
-    ASSERT_EQ(install.exitCode, 0) << output(install).toStdString();
+    const RunResult installed = install(prefix);
+    ASSERT_EQ(installed.exitCode, 0) << output(installed).toStdString();
     const QString cli = prefix.file(QStringLiteral("bin/pelmora-cli"));
     const QByteArray tune = "Tune:d=4,o=5,b=63:c";
 
