@@ -4,32 +4,10 @@
 // `convert ringtone`. Any other command goes on to pelmora-cli-full.
 
 #include "command.h"
+#include "hand_over.h"
 
 #include <QStringList>
 #include <QTextStream>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
-
-namespace {
-
-// Beside this program in a build tree, under libexec once installed.
-std::filesystem::path fullProgram()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path dir = error ? std::filesystem::path(".") : self.parent_path();
-    const std::filesystem::path beside = dir / "pelmora-cli-full";
-    if (std::filesystem::exists(beside, error))
-        return beside;
-    return dir.parent_path() / "libexec" / "pelmora" / "pelmora-cli-full";
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,8 +22,5 @@ int main(int argc, char **argv)
         err.setEncoding(QStringConverter::Utf8);
         return command->run(args.mid(command->words.size()), out, err);
     }
-    const std::string full = fullProgram().string();
-    execv(full.c_str(), argv);
-    std::fprintf(stderr, "pelmora-cli: cannot start %s: %s\n", full.c_str(), std::strerror(errno));
-    return kExitRefused;
+    return handOver("pelmora-cli-full", argv);
 }

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <string_view>
 
 namespace pelmora::codec {
 
@@ -16,5 +19,11 @@ unsigned char windows1252Byte(QChar c);
 // A text file's contents: UTF-8 when all the bytes are valid UTF-8 (a
 // sequence cut short at the end is not), else Windows-1252, all of it.
 QString decodeTextFile(const QByteArray &bytes);
+
+// The text's UTF-16, as the rules on standard strings take it; no copy.
+inline std::u16string_view utf16View(const QString &text)
+{
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
 
 } // namespace pelmora::codec

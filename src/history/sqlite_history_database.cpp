@@ -50,6 +50,18 @@ QVariant nullableText(const std::optional<QString> &text)
     return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
 }
 
+// A result's columns, in the order the insert and the update both take them.
+void bindResult(QSqlQuery &query, const HistoryResultRow &result)
+{
+    query.addBindValue(result.outcome);
+    query.addBindValue(result.status);
+    // A reply without a code (no comma in it) is a reply all the same.
+    query.addBindValue(result.replied);
+    query.addBindValue(result.replyCode);
+    query.addBindValue(nullableText(result.balance));
+    query.addBindValue(result.transferError);
+}
+
 std::optional<QString> textOrNothing(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
@@ -197,7 +209,6 @@ std::optional<qint64> SqliteHistoryDatabase::append(const HistoryRow &row)
         // A null QString binds as NULL: ifnull keeps the text columns text.
         " VALUES (?, ?, ifnull(?, ''), ifnull(?, ''), ifnull(?, ''), ifnull(?, ''), ifnull(?, ''), ?,"
         " ifnull(?, ''), ?, ifnull(?, ''), CASE WHEN ? THEN ifnull(?, '') END, ?, ifnull(?, ''))"));
-    const HistoryResultRow &r = row.result;
     query.addBindValue(row.endedAt);
     query.addBindValue(row.kind);
     query.addBindValue(row.recipientName);
@@ -207,13 +218,7 @@ std::optional<qint64> SqliteHistoryDatabase::append(const HistoryRow &row)
     query.addBindValue(row.rtttl);
     query.addBindValue(row.picturePng.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(row.picturePng));
     query.addBindValue(row.operatorCode);
-    query.addBindValue(r.outcome);
-    query.addBindValue(r.status);
-    // A reply without a code (no comma in it) is a reply all the same.
-    query.addBindValue(r.replied);
-    query.addBindValue(r.replyCode);
-    query.addBindValue(nullableText(r.balance));
-    query.addBindValue(r.transferError);
+    bindResult(query, row.result);
     if (!query.exec()) {
         fail(m_path, query.lastError().text());
         return std::nullopt;
@@ -229,12 +234,7 @@ bool SqliteHistoryDatabase::updateResult(qint64 id, const HistoryResultRow &resu
     query.prepare(QStringLiteral("UPDATE transmissions SET outcome = ?, status = ifnull(?, ''),"
                                  " reply_code = CASE WHEN ? THEN ifnull(?, '') END, balance = ?,"
                                  " transfer_error = ifnull(?, '') WHERE id = ?"));
-    query.addBindValue(result.outcome);
-    query.addBindValue(result.status);
-    query.addBindValue(result.replied);
-    query.addBindValue(result.replyCode);
-    query.addBindValue(nullableText(result.balance));
-    query.addBindValue(result.transferError);
+    bindResult(query, result);
     query.addBindValue(id);
     if (!query.exec())
         return fail(m_path, query.lastError().text());

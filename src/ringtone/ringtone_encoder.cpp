@@ -1,36 +1,28 @@
 #include "ringtone/ringtone_encoder.h"
 
+#include "base/text_codec.h"
 #include "base/text_file.h"
 
 namespace pelmora {
 
-namespace {
-
-std::u16string_view utf16(const QString &text)
-{
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
-} // namespace
-
 int tempoCode(const QString &beatsPerMinute)
 {
-    return rtttl::tempoCode(utf16(beatsPerMinute));
+    return rtttl::tempoCode(codec::utf16View(beatsPerMinute));
 }
 
 int durationCode(const QString &duration)
 {
-    return rtttl::durationCode(utf16(duration));
+    return rtttl::durationCode(codec::utf16View(duration));
 }
 
 int noteCode(const QString &noteName)
 {
-    return rtttl::noteCode(utf16(noteName));
+    return rtttl::noteCode(codec::utf16View(noteName));
 }
 
 int scaleCode(const QString &octave)
 {
-    return rtttl::scaleCode(utf16(octave));
+    return rtttl::scaleCode(codec::utf16View(octave));
 }
 
 RingtoneMessageBox refusalMessage(RingtoneRefusal refusal)
@@ -69,7 +61,7 @@ RingtoneFile readRingtoneFile(QIODevice &device)
 
 RingtoneRefusal checkRingtoneText(const QString &text)
 {
-    return rtttl::checkText(utf16(text));
+    return rtttl::checkText(codec::utf16View(text));
 }
 
 RingtoneResult RingtoneConversion::convertChecked(const QString &text)
@@ -85,7 +77,7 @@ RingtoneResult RingtoneConversion::convertChecked(const QString &text)
 RingtoneResult RingtoneConversion::convert(const QString &text)
 {
     RingtoneResult result;
-    const rtttl::Encoded encoded = rtttl::encode(utf16(text));
+    const rtttl::Encoded encoded = rtttl::encode(codec::utf16View(text));
     result.refusal = encoded.refusal;
     // An empty text changes nothing.
     if (encoded.refusal == RingtoneRefusal::NoRingtone)

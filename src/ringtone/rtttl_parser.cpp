@@ -1,45 +1,32 @@
 #include "ringtone/rtttl_parser.h"
 
+#include "base/text_codec.h"
 #include "ringtone/ringtone_rules.h"
 
 namespace pelmora {
 
-namespace {
-
-std::u16string_view utf16(const QString &text)
-{
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
-QString fromUtf16(const std::u16string &text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
-
 ParsedRingtone parseRtttl(const QString &text)
 {
-    const rtttl::Parsed read = rtttl::parse(utf16(text));
+    const rtttl::Parsed read = rtttl::parse(codec::utf16View(text));
     ParsedRingtone parsed;
-    parsed.title = fromUtf16(read.title);
-    parsed.defaultDuration = fromUtf16(read.defaultDuration);
-    parsed.defaultOctave = fromUtf16(read.defaultOctave);
-    parsed.tempo = fromUtf16(read.tempo);
+    parsed.title = QString::fromStdU16String(read.title);
+    parsed.defaultDuration = QString::fromStdU16String(read.defaultDuration);
+    parsed.defaultOctave = QString::fromStdU16String(read.defaultOctave);
+    parsed.tempo = QString::fromStdU16String(read.tempo);
     parsed.notes.reserve(qsizetype(read.notes.size()));
     for (const std::u16string &note : read.notes)
-        parsed.notes.append(fromUtf16(note));
+        parsed.notes.append(QString::fromStdU16String(note));
     return parsed;
 }
 
 NoteToken readNoteToken(const QString &token)
 {
-    const rtttl::NoteToken read = rtttl::readNoteToken(utf16(token));
+    const rtttl::NoteToken read = rtttl::readNoteToken(codec::utf16View(token));
     NoteToken note;
     note.dotted = read.dotted;
-    note.durationDigits = fromUtf16(read.durationDigits);
-    note.noteName = fromUtf16(read.noteName).toUpper();
-    note.octaveDigit = fromUtf16(read.octaveDigit);
+    note.durationDigits = QString::fromStdU16String(read.durationDigits);
+    note.noteName = QString::fromStdU16String(read.noteName).toUpper();
+    note.octaveDigit = QString::fromStdU16String(read.octaveDigit);
     return note;
 }
 
